@@ -1,0 +1,45 @@
+#pragma once
+// Vector drawing of a Sprite or Shape: fills, strokes, rectangles, circles,
+// ellipses and paths, recorded as commands and painted with Cairo.
+#include "platform/core/Geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+
+namespace plat {
+
+class Graphics {
+public:
+    void clear();
+    /** colour 0xRRGGBB, alpha 0..1. */
+    void beginFill(uint32_t color, double alpha = 1.0);
+    void endFill();
+    /** thickness <= 0 (or NaN) turns strokes off. */
+    void lineStyle(double thickness, uint32_t color = 0, double alpha = 1.0);
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void curveTo(double cx, double cy, double x, double y);
+    void drawRect(double x, double y, double w, double h);
+    void drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH = -1);
+    void drawCircle(double x, double y, double r);
+    void drawEllipse(double x, double y, double w, double h);
+
+    bool empty() const { return m_cmds.empty(); }
+    Rect bounds() const;
+    bool hitTest(Point p, bool shapeFlag) const;
+    void paint(cairo_t* cr) const;
+
+private:
+    enum class Op { Fill, EndFill, Line, Move, LineTo, Curve, Rect, RoundRect, Circle, Ellipse };
+    struct Cmd {
+        Op op;
+        double v[6] = {0, 0, 0, 0, 0, 0};
+        uint32_t color = 0;
+    };
+    void replay(cairo_t* cr, bool paintIt, Point probe, bool* hit) const;
+    std::vector<Cmd> m_cmds;
+};
+
+} // namespace plat
