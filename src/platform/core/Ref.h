@@ -16,6 +16,9 @@
 
 namespace plat {
 
+template <class T> class Ref;
+template <class T> Ref<T> adopt(T*);
+
 /** Shared block that outlives the object while weak handles exist. */
 struct WeakControl {
     int weakCount = 0;

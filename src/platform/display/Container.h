@@ -7,6 +7,7 @@
 #include "platform/core/Error.h"
 #include "platform/display/DisplayObject.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
