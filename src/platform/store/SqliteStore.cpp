@@ -1,0 +1,274 @@
+#include "platform/store/SqliteStore.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Error.h"
+#include "platform/store/StoreCodec.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFormat = 1;
+enum Kind { KindInt = 0, KindReal = 1, KindText = 2, KindArray = 3 };
+
+/** Owns a prepared statement for one scope. */
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* db, const char* sql, int* rc) { *rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+bool isDamage(int rc)
+{
+    int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string stamp()
+{
+    std::time_t t = static_cast<std::time_t>(plat::clock().wallSeconds());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool exec(sqlite3* db, const char* sql, std::string* why = nullptr)
+{
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK && why) *why = msg ? msg : sqlite3_errstr(rc);
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+}
+
+} // namespace
+
+SqliteStore::SqliteStore(std::string name, std::string path)
+    : RecordStore(std::move(name)), m_path(std::move(path))
+{
+    std::string why;
+    LoadResult r = openAndLoad(why);
+    if (r == LoadResult::Damaged) {
+        closeDb();
+        m_record.clear();
+        moveAside(why);
+        r = openAndLoad(why);
+    }
+    if (r != LoadResult::Ok) {
+        closeDb();
+        m_record.clear();
+        // Not written to: a file we could not read must not be overwritten by an empty record.
+        trace("store '" + this->name() + "': cannot open " + m_path + " (" + why + "); keeping it in memory only this run");
+    }
+}
+
+SqliteStore::~SqliteStore() { closeDb(); }
+
+void SqliteStore::closeDb()
+{
+    if (m_db) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+SqliteStore::LoadResult SqliteStore::openAndLoad(std::string& why)
+{
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        return isDamage(rc) ? LoadResult::Damaged : LoadResult::Unavailable;
+    }
+    // Another instance holding the file briefly must not stall a frame for long.
+    sqlite3_busy_timeout(m_db, 250);
+
+    auto fail = [&](int code) {
+        why = sqlite3_errmsg(m_db);
+        return isDamage(code) ? LoadResult::Damaged : LoadResult::Unavailable;
+    };
+
+    int version = 0;
+    {
+        Stmt st(m_db, "PRAGMA user_version", &rc);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(st.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        version = sqlite3_column_int(st.s, 0);
+    }
+    if (version == 0) {
+        // A new file, or a database that is not ours: only an empty one may become a store.
+        Stmt st(m_db, "SELECT count(*) FROM sqlite_master", &rc);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(st.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        if (sqlite3_column_int(st.s, 0) != 0) {
+            why = "a database of another kind (no store format mark)";
+            return LoadResult::Damaged;
+        }
+    } else if (version != kFormat) {
+        why = "store format " + std::to_string(version) + " is not " + std::to_string(kFormat);
+        return LoadResult::Damaged;
+    }
+
+    {
+        Stmt st(m_db, "PRAGMA quick_check", &rc);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_step(st.s);
+        if (rc != SQLITE_ROW) return fail(rc);
+        std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        if (verdict != "ok") {
+            why = "integrity check: " + verdict;
+            return LoadResult::Damaged;
+        }
+    }
+
+    if (version != 0) {
+        LoadResult r = readRows(why);
+        if (r != LoadResult::Ok) return r;
+    }
+
+    // Only now may the file change: a damaged one is kept aside exactly as it was found.
+    if (!exec(m_db, "PRAGMA journal_mode=WAL", &why)) return LoadResult::Unavailable;
+    exec(m_db, "PRAGMA synchronous=NORMAL");
+    if (version == 0) {
+        if (!exec(m_db,
+                  "BEGIN;"
+                  "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+                  "PRAGMA user_version=1;"
+                  "COMMIT;",
+                  &why)) {
+            exec(m_db, "ROLLBACK");
+            return LoadResult::Unavailable;
+        }
+    }
+
+    return LoadResult::Ok;
+}
+
+SqliteStore::LoadResult SqliteStore::readRows(std::string& why)
+{
+    int rc;
+    auto fail = [&](int code) {
+        why = sqlite3_errmsg(m_db);
+        return isDamage(code) ? LoadResult::Damaged : LoadResult::Unavailable;
+    };
+    Stmt st(m_db, "SELECT key, kind, value FROM record", &rc);
+    if (rc != SQLITE_OK) {
+        // A marked file without our table is damaged, not merely busy.
+        if ((rc & 0xFF) == SQLITE_ERROR) { why = sqlite3_errmsg(m_db); return LoadResult::Damaged; }
+        return fail(rc);
+    }
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(st.s, 0);
+        std::string key = k ? reinterpret_cast<const char*>(k) : "";
+        int kind = sqlite3_column_int(st.s, 1);
+        int type = sqlite3_column_type(st.s, 2);
+        auto textOf = [&] {
+            const unsigned char* t = sqlite3_column_text(st.s, 2);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(st.s, 2));
+        };
+        switch (kind) {
+        case KindInt:
+            if (type != SQLITE_INTEGER) { why = "key '" + key + "': int column holds another type"; return LoadResult::Damaged; }
+            m_record[key] = StoreValue(static_cast<int64_t>(sqlite3_column_int64(st.s, 2)));
+            break;
+        case KindReal:
+            if (type == SQLITE_NULL) m_record[key] = StoreValue(std::nan(""));
+            else if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) m_record[key] = StoreValue(sqlite3_column_double(st.s, 2));
+            else { why = "key '" + key + "': real column holds another type"; return LoadResult::Damaged; }
+            break;
+        case KindText:
+            m_record[key] = StoreValue(textOf());
+            break;
+        case KindArray: {
+            std::string err;
+            auto v = decodeStoreValue(textOf(), &err);
+            if (!v || !v->isArray()) { why = "key '" + key + "': array text unreadable (" + (v ? "not an array" : err) + ")"; return LoadResult::Damaged; }
+            m_record[key] = std::move(*v);
+            break;
+        }
+        default:
+            why = "key '" + key + "': unknown kind " + std::to_string(kind);
+            return LoadResult::Damaged;
+        }
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    return LoadResult::Ok;
+}
+
+void SqliteStore::moveAside(const std::string& why)
+{
+    std::string base = m_path + ".broken-" + stamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(m_path, target, ec);
+    if (ec) {
+        trace("store '" + name() + "': " + m_path + " cannot be read as a store (" + why + ") and could not be moved aside: " + ec.message());
+        return;
+    }
+    // The journal belongs to the damaged file; SQLite pairs "X-wal" with "X".
+    std::error_code ignore;
+    if (fs::exists(m_path + "-wal", ignore)) fs::rename(m_path + "-wal", target + "-wal", ignore);
+    fs::remove(m_path + "-shm", ignore);
+    fs::remove(m_path + "-journal", ignore);
+    trace("store '" + name() + "': " + m_path + " cannot be read as a store (" + why + "); kept as " + target + ", starting empty");
+}
+
+bool SqliteStore::flush()
+{
+    if (!m_db) {
+        trace("store '" + name() + "': flush not written (no usable file this run)");
+        return false;
+    }
+    std::string why;
+    if (!exec(m_db, "BEGIN IMMEDIATE", &why)) {
+        trace("store '" + name() + "': flush failed to start: " + why);
+        return false;
+    }
+    bool ok = exec(m_db, "DELETE FROM record", &why);
+    if (ok) {
+        int rc;
+        Stmt ins(m_db, "INSERT INTO record(key, kind, value) VALUES(?, ?, ?)", &rc);
+        ok = rc == SQLITE_OK;
+        if (!ok) why = sqlite3_errmsg(m_db);
+        for (auto it = m_record.begin(); ok && it != m_record.end(); ++it) {
+            const StoreValue& v = it->second;
+            sqlite3_bind_text(ins.s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+            std::string text;
+            if (v.isInt()) {
+                sqlite3_bind_int(ins.s, 2, KindInt);
+                sqlite3_bind_int64(ins.s, 3, v.asInt());
+            } else if (v.isNumber()) {
+                sqlite3_bind_int(ins.s, 2, KindReal);
+                double d = v.asNumber();
+                if (std::isnan(d)) sqlite3_bind_null(ins.s, 3);
+                else sqlite3_bind_double(ins.s, 3, d);
+            } else {
+                text = v.isText() ? v.asText() : encodeStoreValue(v);
+                sqlite3_bind_int(ins.s, 2, v.isText() ? KindText : KindArray);
+                sqlite3_bind_text(ins.s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            }
+            rc = sqlite3_step(ins.s);
+            if (rc != SQLITE_DONE) { ok = false; why = sqlite3_errmsg(m_db); }
+            sqlite3_reset(ins.s);
+            sqlite3_clear_bindings(ins.s);
+        }
+    }
+    if (ok) ok = exec(m_db, "COMMIT", &why);
+    if (!ok) {
+        exec(m_db, "ROLLBACK");
+        trace("store '" + name() + "': flush failed, the file keeps the previous record: " + why);
+    }
+    return ok;
+}
+
+} // namespace plat
