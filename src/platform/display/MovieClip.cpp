@@ -3,6 +3,7 @@
 #include "platform/core/Error.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -26,7 +27,7 @@ const std::vector<FrameLabel>& noLabels()
 bool samePlacement(const FramePlacement& a, const FramePlacement& b)
 {
     return a.symbol == b.symbol && a.name == b.name && a.matrix == b.matrix && a.alpha == b.alpha &&
-           a.visible == b.visible && a.colorTransform == b.colorTransform && a.depth == b.depth;
+           a.visible == b.visible && a.colorTransform == b.colorTransform;
 }
 
 } // namespace
@@ -210,10 +211,11 @@ void MovieClip::runScriptsFrom(int frame)
             throw;
         }
         m_inScript = false;
-        if (m_pendingGoto == 0)
+        int next = std::exchange(m_pendingGoto, 0);
+        // A goto back to the frame whose script just ran does not run it again.
+        if (next == 0 || (next == f && m_currentFrame == f))
             return;
-        f = m_pendingGoto;
-        m_pendingGoto = 0;
+        f = next;
         if (hops + 1 >= kMaxScriptHops) {
             m_enteredFrame = f;
             trace(describe() + ": frame scripts kept jumping (" + std::to_string(kMaxScriptHops) +
@@ -261,6 +263,9 @@ void MovieClip::buildFrame(int frame)
         return;
     Ref<MovieClip> keep(this);
     const std::vector<FramePlacement>& placements = m_timeline->frames[frame - 1];
+    // A handler of the added/removed events may move the playhead again; the
+    // newer build then owns the children and this one stops.
+    const unsigned gen = ++m_buildGen;
 
     std::set<int> present;
     for (auto& p : placements)
@@ -275,10 +280,11 @@ void MovieClip::buildFrame(int frame)
         Ref<DisplayObject> o = m_placed[id].lock();
         m_placed.erase(id);
         m_lastPlacement.erase(id);
+        // Forgotten before the removal, so childDetached does not take it for code's doing.
         if (o && o->parent() == this) {
-            m_building = true;
             removeChild(o.get());
-            m_building = false;
+            if (gen != m_buildGen)
+                return;
         }
     }
     for (auto it = m_takenByCode.begin(); it != m_takenByCode.end();)
@@ -290,13 +296,11 @@ void MovieClip::buildFrame(int frame)
         auto found = m_placed.find(p.placementId);
         DisplayObject* existing = found == m_placed.end() ? nullptr : found->second.get();
         if (existing && existing->parent() == this) {
+            // Only a change of placement is applied, so code that moved a
+            // timeline child keeps its change until the timeline animates it.
             auto& last = m_lastPlacement[p.placementId];
             if (!samePlacement(last, p)) {
                 applyPlacement(*existing, p);
-                if (last.depth != p.depth) {
-                    last = p;
-                    setChildIndex(existing, std::min(insertionIndex(p.depth), numChildren() - 1));
-                }
                 last = p;
             }
             continue;
@@ -312,21 +316,14 @@ void MovieClip::buildFrame(int frame)
         int index = insertionIndex(p.depth);
         m_placed[p.placementId] = WeakRef<DisplayObject>(o);
         m_lastPlacement[p.placementId] = p;
-        m_building = true;
-        try {
-            addChildAt(o, index);
-        } catch (...) {
-            m_building = false;
-            throw;
-        }
-        m_building = false;
+        addChildAt(o, index);
+        if (gen != m_buildGen)
+            return;
     }
 }
 
 void MovieClip::childDetached(DisplayObject* child)
 {
-    if (m_building)
-        return;
     // Code removed or moved a timeline child: the timeline forgets it and does
     // not make it again while that placement lasts.
     for (auto it = m_placed.begin(); it != m_placed.end(); ++it)

@@ -7,13 +7,33 @@
 //   Stage::advanceTimelines). A playing clip moves one frame and runs the
 //   script of the frame it entered. It loops from the last frame to frame 1.
 // - A freshly made clip stays on frame 1 for its first step and runs frame 1's
-//   script then.
+//   script then (also when it was stopped before that step). A clip of one
+//   frame runs that script once and never again by stepping.
 // - gotoAndPlay/gotoAndStop enter the frame at once and run its script. A goto
-//   made inside a frame script is carried out after that script returns, not
-//   recursively (capped, so two scripts that jump to each other cannot hang).
+//   to the frame already entered changes only playing/stopped (no script).
+//   Out-of-range frame numbers are clamped to 1..totalFrames.
+// - A goto made inside a frame script of the same clip moves the playhead and
+//   builds the frame at once (currentFrame and the children are those of the
+//   new frame when the script goes on), but the new frame's script runs after
+//   the current script returns, not recursively (capped at 64 hops in one
+//   step, so two scripts that jump to each other cannot hang; a trace names
+//   the clip). The last goto of a script wins.
+// - nextFrame/prevFrame stop the clip and enter the next/previous frame (no
+//   wrap: at the last/first frame they only stop).
 // - A clip started with gotoAndPlay(2) that stops itself on its last frame N
 //   reports N after exactly N - 2 steps.
-// - An instance-named child that persists across frames keeps its identity.
+//
+// Timeline children:
+// - An instance-named child that persists across frames keeps its identity
+//   (same FramePlacement::placementId on consecutive frames).
+// - A child is made through the SymbolFactory when its placement starts, put
+//   among the timeline children by depth (code-added children stay above), and
+//   removed when its placement ends. Its properties are applied only when its
+//   placement differs from the one applied last, so code that moves a timeline
+//   child keeps its change until the timeline animates that child.
+// - A timeline child that code removes (or moves to another parent) is not
+//   made again while that placement lasts. Code-added children are never
+//   touched by the timeline.
 #include "platform/display/Container.h"
 
 #include <functional>
@@ -121,7 +141,7 @@ private:
     bool m_playing = true;
     bool m_inScript = false;
     int m_pendingGoto = 0;  // a goto asked for from inside a script
-    bool m_building = false; // the timeline itself is adding/removing children
+    unsigned m_buildGen = 0;     // bumped by every buildFrame
     std::set<int> m_takenByCode; // placements whose object code removed or moved elsewhere
 
     void childDetached(DisplayObject* child) override;
