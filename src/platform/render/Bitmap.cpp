@@ -1,0 +1,57 @@
+#include "platform/render/Bitmap.h"
+
+#include <cairo.h>
+#include <cmath>
+
+namespace plat {
+
+Bitmap::Bitmap(Ref<BitmapData> data, bool smoothing) : m_data(std::move(data)), m_smoothing(smoothing) {}
+Bitmap::~Bitmap() = default;
+
+void Bitmap::setBitmapData(Ref<BitmapData> data)
+{
+    m_data = std::move(data);
+    markChanged();
+}
+
+void Bitmap::setSmoothing(bool v)
+{
+    if (m_smoothing != v) {
+        m_smoothing = v;
+        markChanged();
+    }
+}
+
+Rect Bitmap::contentBounds() const
+{
+    if (!m_data || m_data->disposed())
+        return {};
+    return m_data->rect();
+}
+
+bool Bitmap::hitContent(Point local, bool shapeFlag) const
+{
+    if (!contentBounds().contains(local.x, local.y))
+        return false;
+    if (!shapeFlag || !m_data->transparent())
+        return true;
+    return (m_data->getPixel32(static_cast<int>(std::floor(local.x)), static_cast<int>(std::floor(local.y))) >> 24) != 0;
+}
+
+void Bitmap::paint(cairo_t* cr, double alpha, bool forceSmoothing) const
+{
+    if (!m_data || m_data->disposed() || alpha <= 0)
+        return;
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(m_data->surface());
+    cairo_pattern_set_filter(p, (m_smoothing || forceSmoothing) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
+    cairo_set_source(cr, p);
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_destroy(p);
+    // Drop the source so the cr does not keep the pixels alive.
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+}
+
+} // namespace plat

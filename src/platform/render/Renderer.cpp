@@ -1,0 +1,311 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/display/Container.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/PixelOps.h"
+#include "platform/render/RenderTarget.h"
+
+#include <cairo.h>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+constexpr int kMaxMaskDepth = 8; // a mask of a mask of ...; deeper means a cycle
+
+Matrix fromCairo(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
+
+void setMatrix(cairo_t* cr, const Matrix& m)
+{
+    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_set_matrix(cr, &cm);
+}
+
+Matrix currentMatrix(cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return fromCairo(m);
+}
+
+// Cairo puts the whole context into an error state on a singular matrix, so
+// objects scaled to zero are skipped before their matrix gets near it.
+bool invertible(const Matrix& m)
+{
+    double det = m.determinant();
+    return std::isfinite(det) && det != 0 && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+bool drawable(const DisplayObject& o) { return o.visible() && !o.isMask() && o.alpha() > 0; }
+
+void colorPass(cairo_pattern_t* group, const ColorTransform& ct)
+{
+    cairo_surface_t* s = nullptr;
+    if (cairo_pattern_get_surface(group, &s) != CAIRO_STATUS_SUCCESS || !s)
+        return;
+    if (cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE) {
+        pixel::applyColorTransform(s, ct);
+        return;
+    }
+    cairo_surface_t* img = cairo_surface_map_to_image(s, nullptr);
+    pixel::applyColorTransform(img, ct);
+    cairo_surface_unmap_image(s, img);
+}
+
+} // namespace
+
+/** An object with the single-child descendants folded into it (see the header). */
+struct Renderer::Chain {
+    const DisplayObject* end;
+    Matrix local; // end's space to the node's parent space
+    double alpha;
+    ColorTransform ct;
+};
+
+void Renderer::setBackground(uint32_t rgb)
+{
+    m_background = rgb & 0xffffff;
+    m_lastTarget = nullptr; // next frame differs
+}
+
+bool Renderer::needsRender(const DisplayObject& root, const RenderTarget& target) const
+{
+    return DisplayObject::changeCount() != m_lastChange || !m_lastRoot.is(&root) || m_lastTarget != &target ||
+           target.generation() != m_lastTargetGeneration;
+}
+
+bool Renderer::renderIfChanged(const DisplayObject& root, RenderTarget& target)
+{
+    if (!needsRender(root, target))
+        return false;
+    render(root, target);
+    return true;
+}
+
+void Renderer::render(const DisplayObject& root, RenderTarget& target)
+{
+    // Taken before drawing: a change made while drawing shows next frame.
+    m_lastChange = DisplayObject::changeCount();
+    m_lastRoot = WeakRef<DisplayObject>(&root);
+    m_lastTarget = &target;
+    m_lastTargetGeneration = target.generation();
+
+    cairo_t* cr = cairo_create(target.surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, ((m_background >> 16) & 0xff) / 255.0, ((m_background >> 8) & 0xff) / 255.0,
+                         (m_background & 0xff) / 255.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    renderSubtree(cr, root);
+    cairo_destroy(cr);
+    cairo_surface_flush(target.surface());
+}
+
+void Renderer::renderSubtree(cairo_t* cr, const DisplayObject& root, const ColorTransform& ct)
+{
+    // Kept aside so a nested use (a paint hook drawing a subtree) leaves this one intact.
+    cairo_t* outerCr = m_cr;
+    const DisplayObject* outerRoot = m_root;
+    Matrix outerBase = m_base;
+    int outerDepth = m_maskDepth;
+    m_cr = cr;
+    m_root = &root;
+    m_base = currentMatrix(cr);
+    m_maskDepth = 0;
+    m_stats = {};
+
+    if (ct.isIdentity()) {
+        drawBody(root, 1.0);
+    } else {
+        cairo_save(cr);
+        if (clipToBounds(root.localBounds(), m_base, nullptr)) {
+            cairo_push_group(cr);
+            ++m_stats.groups;
+            drawBody(root, 1.0);
+            cairo_pattern_t* content = cairo_pop_group(cr);
+            colorPass(content, ct);
+            ++m_stats.colorPasses;
+            cairo_set_source(cr, content);
+            cairo_paint(cr);
+            cairo_pattern_destroy(content);
+        }
+        cairo_restore(cr);
+    }
+
+    m_cr = outerCr;
+    m_root = outerRoot;
+    m_base = outerBase;
+    m_maskDepth = outerDepth;
+}
+
+Renderer::Chain Renderer::resolveChain(const DisplayObject& node)
+{
+    Chain c{&node, node.matrix(), node.alpha(), node.colorTransform()};
+    while (true) {
+        const DisplayObject* at = c.end;
+        if (!at->contentBounds().isEmpty())
+            break;
+        auto* box = dynamic_cast<const Container*>(at);
+        if (!box)
+            break;
+        const DisplayObject* only = nullptr;
+        int count = 0;
+        for (auto& ch : box->children()) {
+            if (drawable(*ch)) {
+                only = ch.get();
+                if (++count > 1)
+                    break;
+            }
+        }
+        if (count != 1 || only->mask())
+            break;
+        Matrix m = only->matrix();
+        if (!invertible(m))
+            break;
+        // Moving the child's alpha outside the outer colour transform is exact
+        // only while that transform cannot raise alpha.
+        bool alphaCommutes = c.ct.alphaOffset == 0 && c.ct.alphaMultiplier <= 1;
+        if (only->alpha() < 1 && !alphaCommutes)
+            break;
+        c.local = m.then(c.local);
+        c.alpha *= only->alpha();
+        c.ct = c.ct.concat(only->colorTransform());
+        c.end = only;
+    }
+    return c;
+}
+
+void Renderer::drawNode(const DisplayObject& node, bool asMask)
+{
+    if (!asMask && (!node.visible() || node.isMask()))
+        return;
+    if (node.alpha() <= 0)
+        return;
+    Chain c = resolveChain(node);
+    cairo_matrix_t saved;
+    cairo_get_matrix(m_cr, &saved);
+    Matrix device = c.local.then(fromCairo(saved));
+    if (!invertible(device))
+        return;
+    setMatrix(m_cr, device);
+    bool grouped = !c.ct.isIdentity() || node.mask() || (c.alpha < 1 && !dynamic_cast<const Bitmap*>(c.end));
+    if (grouped)
+        drawGrouped(node, c, device);
+    else
+        drawBody(*c.end, c.alpha);
+    cairo_set_matrix(m_cr, &saved);
+}
+
+void Renderer::drawBody(const DisplayObject& end, double alpha)
+{
+    ++m_stats.objects;
+    if (auto* bmp = dynamic_cast<const Bitmap*>(&end)) {
+        bmp->paint(m_cr, alpha, m_forceSmoothing);
+        return;
+    }
+    end.paintContent(m_cr);
+    if (auto* box = dynamic_cast<const Container*>(&end))
+        for (auto& ch : box->children())
+            drawNode(*ch, false);
+}
+
+void Renderer::drawGrouped(const DisplayObject& node, const Chain& c, const Matrix& device)
+{
+    const DisplayObject* mask = node.mask();
+    if (mask && m_maskDepth >= kMaxMaskDepth)
+        return; // masks that mask each other: nothing sensible to draw
+    Matrix maskDevice;
+    Rect maskBox;
+    if (mask) {
+        maskDevice = maskParentDevice(*mask);
+        maskBox = mask->matrix().then(maskDevice).applyToRect(mask->localBounds());
+    }
+
+    cairo_save(m_cr);
+    if (!clipToBounds(c.end->localBounds(), device, mask ? &maskBox : nullptr)) {
+        cairo_restore(m_cr);
+        return;
+    }
+    cairo_push_group(m_cr);
+    ++m_stats.groups;
+    drawBody(*c.end, 1.0);
+    cairo_pattern_t* content = cairo_pop_group(m_cr);
+    if (!c.ct.isIdentity()) {
+        colorPass(content, c.ct);
+        ++m_stats.colorPasses;
+    }
+
+    if (mask) {
+        cairo_push_group(m_cr);
+        ++m_stats.groups;
+        setMatrix(m_cr, maskDevice);
+        ++m_maskDepth;
+        drawNode(*mask, true);
+        --m_maskDepth;
+        setMatrix(m_cr, device); // the coverage pattern is placed by the matrix at pop time
+        if (c.alpha < 1) {
+            cairo_set_operator(m_cr, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source_rgba(m_cr, 0, 0, 0, c.alpha);
+            cairo_paint(m_cr);
+            cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+        }
+        cairo_pattern_t* coverage = cairo_pop_group(m_cr);
+        cairo_set_source(m_cr, content);
+        cairo_mask(m_cr, coverage);
+        cairo_pattern_destroy(coverage);
+        ++m_stats.masks;
+    } else {
+        cairo_set_source(m_cr, content);
+        if (c.alpha < 1)
+            cairo_paint_with_alpha(m_cr, c.alpha);
+        else
+            cairo_paint(m_cr);
+    }
+    cairo_pattern_destroy(content);
+    cairo_restore(m_cr);
+}
+
+bool Renderer::clipToBounds(const Rect& localBounds, const Matrix& device, const Rect* extraDevice)
+{
+    Rect box = device.applyToRect(localBounds);
+    if (extraDevice)
+        box = box.intersected(*extraDevice);
+    if (box.isEmpty() || !std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) || !std::isfinite(box.height))
+        return false;
+    // Rounded out to whole pixels (a pixel-aligned clip is cheap) with room for antialiasing.
+    constexpr double kFar = 1 << 20;
+    double x0 = std::max(-kFar, std::floor(box.x) - 1), y0 = std::max(-kFar, std::floor(box.y) - 1);
+    double x1 = std::min(kFar, std::ceil(box.right()) + 1), y1 = std::min(kFar, std::ceil(box.bottom()) + 1);
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    cairo_identity_matrix(m_cr);
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(m_cr);
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(m_cr, &cx0, &cy0, &cx1, &cy1);
+    setMatrix(m_cr, device);
+    return cx1 > cx0 && cy1 > cy0;
+}
+
+Matrix Renderer::maskParentDevice(const DisplayObject& mask) const
+{
+    Matrix toRoot;
+    bool inTree = false;
+    for (const Container* p = mask.parent(); p; p = p->parent()) {
+        if (p == m_root) {
+            inTree = true;
+            break;
+        }
+        toRoot = toRoot.then(p->matrix());
+    }
+    if (!inTree) {
+        // A mask outside the rendered subtree is placed through stage space.
+        Matrix global = mask.parent() ? mask.parent()->concatenatedMatrix() : Matrix();
+        toRoot = global.then(m_root->concatenatedMatrix().inverted());
+    }
+    return toRoot.then(m_base);
+}
+
+} // namespace plat

@@ -1,0 +1,89 @@
+#pragma once
+// Renders a display tree with Cairo, premultiplied throughout.
+//
+// Per object: invisible objects and objects serving as masks are skipped;
+// the local transform goes on the cairo matrix; alpha below 1 composites the
+// object through a group (a Bitmap, or a chain ending in one, paints with
+// alpha directly); a colour transform runs one pixel pass over its group; a
+// mask keeps the content's group and uses the mask's rendered alpha as
+// coverage, placed by the mask's own concatenated transform.
+//
+// Chains: an object with no content of its own and exactly one drawn child
+// (without a mask) is folded into that child: transforms multiply, alphas
+// multiply and colour transforms concatenate, so nested colour transforms in
+// a chain cost one pass. A colour transform deeper down beside siblings gets
+// its own pass.
+//
+// Groups are clipped to the object's bounds (rounded out, plus a pixel), so
+// content must lie within contentBounds().
+#include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+
+typedef struct _cairo cairo_t;
+
+namespace plat {
+
+class DisplayObject;
+class RenderTarget;
+
+class Renderer {
+public:
+    /** Counts of the last render, for tests and benchmarks. */
+    struct Stats {
+        int objects = 0;      // objects whose content was painted
+        int groups = 0;       // offscreen groups pushed (alpha, colour, mask content, mask)
+        int colorPasses = 0;  // pixel passes run
+        int masks = 0;        // masks applied
+    };
+
+    /** Opaque colour 0xRRGGBB under the tree (default black). */
+    void setBackground(uint32_t rgb);
+    uint32_t background() const { return m_background; }
+
+    /** Clears the target to the background and renders root (its own transform ignored). */
+    void render(const DisplayObject& root, RenderTarget& target);
+    /** True when anything drawn changed since the last render(), or root or target is not the same. */
+    bool needsRender(const DisplayObject& root, const RenderTarget& target) const;
+    /** render() only when needsRender(); returns whether it rendered. A host skips presenting when false. */
+    bool renderIfChanged(const DisplayObject& root, RenderTarget& target);
+
+    /**
+     * Renders root's content and descendants into cr under cr's current
+     * matrix and clip. Root's own transform, alpha, colour transform,
+     * visibility and mask are ignored; ct applies to the result. Used by
+     * render() and BitmapData::draw.
+     */
+    void renderSubtree(cairo_t* cr, const DisplayObject& root, const ColorTransform& ct = {});
+
+    /** Smooth every bitmap whatever its own flag (BitmapData::draw with smoothing). */
+    void setForceSmoothing(bool v) { m_forceSmoothing = v; }
+
+    const Stats& stats() const { return m_stats; }
+
+private:
+    struct Chain;
+    static Chain resolveChain(const DisplayObject& node);
+    void drawNode(const DisplayObject& node, bool asMask);
+    void drawBody(const DisplayObject& end, double alpha);
+    void drawGrouped(const DisplayObject& node, const Chain& chain, const Matrix& device);
+    bool clipToBounds(const Rect& localBounds, const Matrix& device, const Rect* extraDevice);
+    Matrix maskParentDevice(const DisplayObject& mask) const;
+
+    cairo_t* m_cr = nullptr;
+    const DisplayObject* m_root = nullptr;
+    Matrix m_base;          // root space to device space
+    int m_maskDepth = 0;
+    bool m_forceSmoothing = false;
+    uint32_t m_background = 0x000000;
+    Stats m_stats;
+
+    // What the last render() drew, for needsRender().
+    WeakRef<DisplayObject> m_lastRoot;
+    const RenderTarget* m_lastTarget = nullptr;
+    uint64_t m_lastTargetGeneration = 0;
+    uint64_t m_lastChange = 0;
+};
+
+} // namespace plat
