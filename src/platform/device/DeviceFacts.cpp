@@ -1,0 +1,65 @@
+#include "platform/device/DeviceFacts.h"
+
+namespace plat {
+
+namespace {
+
+// A minimal descriptor. The iOS one carries an active production push
+// environment the way a signed build's entitlements do.
+const char* kDescriptor =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<application>\n"
+    "  <id>jp.well.omu</id>\n"
+    "  <versionNumber>1.2.0</versionNumber>\n"
+    "</application>\n";
+
+const char* kIosDescriptor =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<application>\n"
+    "  <id>jp.well.omu</id>\n"
+    "  <versionNumber>1.2.0</versionNumber>\n"
+    "  <iPhone><Entitlements><![CDATA[\n"
+    "    <key>aps-environment</key>\n"
+    "    <string>production</string>\n"
+    "  ]]></Entitlements></iPhone>\n"
+    "</application>\n";
+
+DeviceProfile& current()
+{
+    static DeviceProfile p = *DeviceProfile::preset("Linux");
+    return p;
+}
+
+} // namespace
+
+std::optional<DeviceProfile> DeviceProfile::preset(const std::string& name)
+{
+    DeviceProfile p;
+    p.appDescriptor = kDescriptor;
+    if (name == "iOS") {
+        p.screenWidth = 750;
+        p.screenHeight = 1334;
+        p.manufacturer = "Phone iOS";
+        p.osName = "iPhone OS 17.0";
+        p.appDescriptor = kIosDescriptor;
+    } else if (name == "Android") {
+        p.manufacturer = "Android Linux";
+        p.osName = "Linux 5.10";
+    } else if (name == "Linux") {
+        // defaults: 1080 x 1920, "Desktop Linux", "Linux"
+    } else if (name == "Linux-640x960") {
+        p.screenWidth = 640;
+        p.screenHeight = 960;
+    } else if (name == "Linux-3x4") {
+        p.screenWidth = 768;
+        p.screenHeight = 1024;
+    } else {
+        return std::nullopt;
+    }
+    return p;
+}
+
+const DeviceProfile& deviceProfile() { return current(); }
+void setDeviceProfile(const DeviceProfile& profile) { current() = profile; }
+
+} // namespace plat

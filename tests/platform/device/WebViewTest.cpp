@@ -1,0 +1,222 @@
+#include "platform/device/HtmlScan.h"
+#include "platform/device/WebView.h"
+#include "platform/net/HttpClient.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace plat;
+
+TEST(HtmlScan, TitleAndFirstLink)
+{
+    struct Case { const char* html; const char* title; const char* link; };
+    const Case cases[] = {
+        {"<html><head><title>Ad</title></head><body><a href=\"http://x/1\">1</a><a href=\"http://x/2\">2</a></body>", "Ad", "http://x/1"},
+        {"<TITLE>\n  Page &amp;\t A \n</TITLE><A HREF='/rel?a=1&amp;b=2'>x</A>", "Page & A", "/rel?a=1&b=2"},
+        {"<title lang=\"ja\">ページが見つかりません</title>", "ページが見つかりません", ""},
+        {"<title>&#12354;&#x3042;&lt;&gt;&unknown;</title>", "ああ<>&unknown;", ""},
+        {"<abbr href=\"no\">x</abbr><area href=\"no\"><a name=\"n\">n</a><a data-href=\"no\" href=yes>y</a>", "", "yes"},
+        {"<title>unclosed", "unclosed", ""},
+        {"no markup at all", "", ""},
+        {"<a href=\"  spaced  \">", "", "spaced"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(htmlTitle(c.html), c.title) << c.html;
+        EXPECT_EQ(htmlFirstLink(c.html), c.link) << c.html;
+    }
+}
+
+TEST(HtmlScan, LinksResolveAgainstThePage)
+{
+    struct Case { const char* base; const char* ref; const char* want; };
+    const Case cases[] = {
+        {"http://h/ad/omu/page.php?app_id=1&xram=5", "https://other/x", "https://other/x"},
+        {"http://h/ad/omu/page.php?app_id=1", "//cdn/y", "http://cdn/y"},
+        {"http://h:8080/ad/omu/page.php?app_id=1", "/top", "http://h:8080/top"},
+        {"http://h/ad/omu/page.php?app_id=1", "next.php", "http://h/ad/omu/next.php"},
+        {"http://h/ad/omu/page.php?app_id=1#f", "?q=2", "http://h/ad/omu/page.php?q=2"},
+        {"http://h/ad/page.php?a=1#old", "#new", "http://h/ad/page.php?a=1#new"},
+        {"http://h", "x", "http://h/x"},
+        {"http://h/a", "mailto:me@h", "mailto:me@h"},
+        {"http://h/a", "", "http://h/a"},
+    };
+    for (auto& c : cases) EXPECT_EQ(resolveUrl(c.base, c.ref), c.want) << c.base << " + " << c.ref;
+}
+
+namespace {
+
+class HttpWebViewTest : public ::testing::Test {
+protected:
+    HttpWebViewTest()
+        : m_server([](httplib::Server& s) {
+              s.Get("/page/a", [](const httplib::Request&, httplib::Response& res) {
+                  res.set_content("<html><head><title> Page &amp; A </title></head><body><p>ad</p><a class=\"x\" href=\"/page/b?z=1&amp;y=2\">b</a></body></html>", "text/html");
+              });
+              s.Get("/page/b", [](const httplib::Request&, httplib::Response& res) {
+                  res.set_content("<title>Page B</title>", "text/html");
+              });
+          })
+    {
+    }
+    void pump()
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (m_http.inFlight() > 0 && std::chrono::steady_clock::now() < until) {
+            m_http.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    Ref<HttpWebView> makeView()
+    {
+        auto v = HttpWebView::create(&m_http, 2000);
+        v->onComplete([this, w = v.get()] { m_log.push_back("complete " + w->title()); });
+        v->onError([this](const std::string&) { m_log.push_back("error"); });
+        return v;
+    }
+
+    testsupport::LoopbackServer m_server;
+    HttpClient m_http;
+    std::vector<std::string> m_log;
+};
+
+} // namespace
+
+TEST_F(HttpWebViewTest, LoadsThePageAndReadsItsTitleAndFirstLink)
+{
+    auto v = makeView();
+    v->loadUrl(m_server.url("/page/a"));
+    EXPECT_TRUE(v->loading());
+    EXPECT_TRUE(m_log.empty());  // never inside loadUrl
+    pump();
+    EXPECT_EQ(m_log, std::vector<std::string>{"complete Page & A"});
+    EXPECT_FALSE(v->loading());
+    EXPECT_EQ(v->location(), m_server.url("/page/a"));
+    EXPECT_EQ(v->firstLink(), m_server.url("/page/b?z=1&y=2"));
+
+    v->loadUrl(m_server.url("/status/404"));  // an error page still shows, with its title
+    pump();
+    EXPECT_EQ(m_log.back(), "complete 404 Not Found");
+
+    v->loadUrl(m_server.garbageUrl());
+    pump();
+    EXPECT_EQ(m_log.back(), "error");
+
+    EXPECT_THROW(v->loadUrl("file:///etc/passwd"), WebViewError);
+    EXPECT_THROW(v->loadUrl("javascript:alert(1)"), WebViewError);
+}
+
+TEST_F(HttpWebViewTest, ATapInsideTheAttachedViewportFollowsTheFirstLinkUnlessCancelled)
+{
+    auto v = makeView();
+    v->setViewport({80, 283, 480, 400});
+    std::vector<std::string> changes;
+    bool cancel = true;
+    v->onLocationChanging([&](LocationChange& c) {
+        changes.push_back(c.location);
+        if (cancel) c.preventDefault();
+    });
+    v->loadUrl(m_server.url("/page/a"));
+    pump();
+
+    EXPECT_FALSE(v->tap({100, 300}));  // not attached
+    v->attach();
+    EXPECT_FALSE(v->tap({10, 10}));    // outside the viewport
+    EXPECT_TRUE(v->tap({100, 300}));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], m_server.url("/page/b?z=1&y=2"));
+    EXPECT_FALSE(v->loading());        // cancelled: stays on its page
+    EXPECT_EQ(v->location(), m_server.url("/page/a"));
+
+    cancel = false;
+    EXPECT_TRUE(WebView::routeTap({100, 300}));
+    EXPECT_TRUE(v->loading());
+    pump();
+    EXPECT_EQ(m_log.back(), "complete Page B");
+    EXPECT_EQ(v->location(), m_server.url("/page/b?z=1&y=2"));
+    EXPECT_TRUE(v->firstLink().empty());
+    EXPECT_TRUE(v->tap({100, 300}));   // no link: taken, nothing happens
+    EXPECT_EQ(changes.size(), 2u);
+    v->detach();
+    EXPECT_FALSE(WebView::routeTap({100, 300}));
+}
+
+TEST_F(HttpWebViewTest, StoppedOrReleasedViewsGetNoEvents)
+{
+    auto v = makeView();
+    v->loadUrl(m_server.url("/slow/50"));
+    v->stop();
+    EXPECT_FALSE(v->loading());
+    pump();
+    EXPECT_TRUE(m_log.empty());
+
+    v->loadUrl(m_server.url("/slow/50"));
+    v = nullptr;  // released while loading
+    pump();
+    EXPECT_TRUE(m_log.empty());
+
+    // A handler may drop the last reference to its own view.
+    Ref<HttpWebView> held = HttpWebView::create(&m_http, 2000);
+    held->onComplete([&] { m_log.push_back("done"); held = nullptr; });
+    held->loadUrl(m_server.url("/text"));
+    pump();
+    EXPECT_EQ(m_log, std::vector<std::string>{"done"});
+    EXPECT_FALSE(held);
+
+    struct Owner : RefCounted {};
+    auto owner = makeRef<Owner>();
+    auto owned = makeView();
+    owned->setOwner(owner);
+    owned->loadUrl(m_server.url("/text"));
+    owner = nullptr;
+    pump();
+    EXPECT_EQ(m_log.size(), 1u);
+}
+
+TEST(WebViewRouting, TheTopMostAttachedViewTakesTheTap)
+{
+    auto under = FakeWebView::create();
+    auto over = FakeWebView::create();
+    under->setViewport({0, 0, 640, 960});
+    over->setViewport({100, 100, 100, 100});
+    under->attach();
+    over->attach();
+    EXPECT_EQ(WebView::attachedViews().size(), 2u);
+    std::vector<std::string> hits;
+    under->onLocationChanging([&](LocationChange&) { hits.push_back("under"); });
+    over->onLocationChanging([&](LocationChange&) { hits.push_back("over"); });
+    // Fake views take taps inside their viewport without navigating.
+    EXPECT_TRUE(WebView::routeTap({150, 150}));
+    EXPECT_TRUE(WebView::routeTap({10, 10}));
+    EXPECT_TRUE(hits.empty());
+    over = nullptr;  // a released view leaves the list
+    EXPECT_EQ(WebView::attachedViews().size(), 1u);
+    under->detach();
+    EXPECT_TRUE(WebView::attachedViews().empty());
+    EXPECT_FALSE(WebView::routeTap({10, 10}));
+}
+
+TEST(FakeWebView, PlaysTheEventsATestAsksFor)
+{
+    auto v = FakeWebView::create();
+    std::vector<std::string> log;
+    v->onComplete([&] { log.push_back("complete " + v->title()); });
+    v->onError([&](const std::string& m) { log.push_back("error " + m); });
+    v->onLocationChanging([&](LocationChange& c) {
+        log.push_back("changing " + c.location);
+        if (c.location.find("stay") != std::string::npos) c.preventDefault();
+    });
+    v->loadUrl("http://h/ad?xram=3");
+    v->finishLoad("Ad");
+    EXPECT_FALSE(v->clickLink("http://h/stay"));
+    EXPECT_EQ(v->location(), "http://h/ad?xram=3");
+    EXPECT_TRUE(v->clickLink("http://h/go"));
+    EXPECT_EQ(v->location(), "http://h/go");
+    v->failLoad("boom");
+    v->throwOnLoad = true;
+    EXPECT_THROW(v->loadUrl("http://h/x"), WebViewError);
+    EXPECT_EQ(log, (std::vector<std::string>{"complete Ad", "changing http://h/stay", "changing http://h/go", "error boom"}));
+    EXPECT_EQ(v->loads, std::vector<std::string>{"http://h/ad?xram=3"});
+}
