@@ -44,13 +44,21 @@ function(well_tests root)
   endforeach()
 endfunction()
 
-# well_benchmarks(ROOT): every ROOT/*.cpp becomes bench_<name>.
+# well_benchmarks(ROOT): every ROOT/*.cpp becomes bench_<name>, linked with `game`
+# unless WELL_BENCH_LIBS_<name> names the libraries it needs (a platform bench then
+# builds while the game does not). Benchmarks may use the test helpers in tests/support.
 function(well_benchmarks root)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/*.cpp)
   foreach(s ${srcs})
     get_filename_component(n ${s} NAME_WE)
     add_executable(bench_${n} ${s})
-    target_link_libraries(bench_${n} PRIVATE game benchmark::benchmark)
+    if(DEFINED WELL_BENCH_LIBS_${n})
+      set(libs ${WELL_BENCH_LIBS_${n}})
+    else()
+      set(libs game)
+    endif()
+    target_include_directories(bench_${n} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${HTTPLIB_INCLUDE_DIR})
+    target_link_libraries(bench_${n} PRIVATE ${libs} benchmark::benchmark ${HTTPLIB_LIBRARY})
     target_compile_definitions(bench_${n} PRIVATE WELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()
