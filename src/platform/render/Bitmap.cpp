@@ -1,9 +1,22 @@
 #include "platform/render/Bitmap.h"
 
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
+
+namespace {
+// Bilinear is a third cheaper than Cairo's GOOD and looks the same until an
+// image is shrunk to less than half, where it starts to drop pixels.
+cairo_filter_t smoothFilter(cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    return std::min(sx, sy) < 0.5 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR;
+}
+} // namespace
 
 Bitmap::Bitmap(Ref<BitmapData> data, bool smoothing) : m_data(std::move(data)), m_smoothing(smoothing) {}
 Bitmap::~Bitmap() = default;
@@ -43,7 +56,7 @@ void Bitmap::paint(cairo_t* cr, double alpha, bool forceSmoothing) const
     if (!m_data || m_data->disposed() || alpha <= 0)
         return;
     cairo_pattern_t* p = cairo_pattern_create_for_surface(m_data->surface());
-    cairo_pattern_set_filter(p, (m_smoothing || forceSmoothing) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
+    cairo_pattern_set_filter(p, (m_smoothing || forceSmoothing) ? smoothFilter(cr) : CAIRO_FILTER_FAST);
     cairo_set_source(cr, p);
     if (alpha >= 1)
         cairo_paint(cr);

@@ -17,7 +17,7 @@ public:
     BitmapData* bitmapData() const { return m_data.get(); }
     const Ref<BitmapData>& bitmapDataRef() const { return m_data; }
     void setBitmapData(Ref<BitmapData> data);
-    /** Filter used when the bitmap is scaled or rotated: smooth (Cairo GOOD) or nearest pixel. */
+    /** Filter used when the bitmap is scaled or rotated: smooth (bilinear, or Cairo GOOD when shrunk below half) or nearest pixel. */
     bool smoothing() const { return m_smoothing; }
     void setSmoothing(bool v);
 
