@@ -6,7 +6,8 @@
 // object through a group (a Bitmap, or a chain ending in one, paints with
 // alpha directly); a colour transform runs one pixel pass over its group; a
 // mask keeps the content's group and uses the mask's rendered alpha as
-// coverage, placed by the mask's own concatenated transform.
+// coverage, placed by the mask's own concatenated transform (a mask is drawn
+// whatever its visible flag; its alpha and colour transform count).
 //
 // Chains: an object with no content of its own and exactly one drawn child
 // (without a mask) is folded into that child: transforms multiply, alphas
