@@ -1,0 +1,60 @@
+#include "game/data/MasterTexts.h"
+
+#include "platform/core/Error.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+void MasterTexts::set(const std::string& field, std::string text) { m_fields[field] = std::move(text); }
+
+const std::string& MasterTexts::text(const std::string& field) const
+{
+    auto it = m_fields.find(field);
+    if (it == m_fields.end()) throw plat::DeveloperError("★ERROR:TextMastaにテキストフィールド「" + field + "」が無い");
+    return it->second;
+}
+
+std::vector<std::string> MasterTexts::fieldNames() const
+{
+    std::vector<std::string> out;
+    for (auto& [k, v] : m_fields) out.push_back(k);
+    return out;
+}
+
+std::string MasterTexts::toFieldText(std::string fileText)
+{
+    size_t start = fileText.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::string out;
+    out.reserve(fileText.size());
+    for (size_t i = start; i < fileText.size(); ++i) {
+        char c = fileText[i];
+        if (c == '\r') {
+            out += '\r';
+            if (i + 1 < fileText.size() && fileText[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            out += '\r';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+MasterTexts MasterTexts::loadDirectory(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) throw plat::DeveloperError("★ERROR:マスタのフォルダ " + dir + " が読めない: " + ec.message());
+    MasterTexts texts;
+    for (const fs::directory_entry& e : it) {
+        if (!e.is_regular_file() || e.path().extension() != ".txt") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        if (!in) throw plat::DeveloperError("★ERROR:マスタのファイル " + e.path().string() + " が読めない");
+        std::ostringstream buf;
+        buf << in.rdbuf();
+        texts.set(e.path().stem().string(), toFieldText(buf.str()));
+    }
+    return texts;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The text fields of the library symbol TextMasta: every master table and
+// script by field name, in the form a text field reports its text (line
+// breaks as carriage returns). Until the symbol library serves the symbol,
+// the texts come from assets/content/<fieldName>.txt.
+#include <map>
+#include <string>
+#include <vector>
+
+class MasterTexts {
+public:
+    void set(const std::string& field, std::string text);
+    bool has(const std::string& field) const { return m_fields.count(field) != 0; }
+    /** The text of a field; a developer error naming the field when TextMasta has none. */
+    const std::string& text(const std::string& field) const;
+    /** Forgets a field (tables are dropped once read). */
+    void drop(const std::string& field) { m_fields.erase(field); }
+    std::vector<std::string> fieldNames() const;
+    size_t size() const { return m_fields.size(); }
+
+    /** Line feeds and CR LF pairs become carriage returns; a UTF-8 byte-order mark is dropped. */
+    static std::string toFieldText(std::string fileText);
+    /** Every <fieldName>.txt of a directory. A directory that cannot be read is a developer error. */
+    static MasterTexts loadDirectory(const std::string& dir);
+
+private:
+    std::map<std::string, std::string> m_fields;
+};
