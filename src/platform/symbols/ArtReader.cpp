@@ -10,12 +10,12 @@ namespace plat {
 std::string artErrorText(const std::string& file, const std::string& symbol, const std::string& field,
                          const std::string& message)
 {
-    std::string s = file + ":";
+    std::string where;
     if (!symbol.empty())
-        s += " symbol '" + symbol + "'";
+        where = "symbol '" + symbol + "'";
     if (!field.empty())
-        s += std::string(symbol.empty() ? "" : ",") + " field '" + field + "'";
-    return s + ": " + message;
+        where += (where.empty() ? "" : ", ") + std::string("field '") + field + "'";
+    return file + ": " + (where.empty() ? "" : where + ": ") + message;
 }
 
 namespace {
