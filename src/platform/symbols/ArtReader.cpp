@@ -3,6 +3,7 @@
 #include "platform/core/Error.h"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace plat {
@@ -20,13 +21,25 @@ std::string artErrorText(const std::string& file, const std::string& symbol, con
 
 namespace {
 
+std::string withoutExceptionTag(std::string s)
+{
+    // "[json.exception.parse_error.101] parse error at line 3, ..." -> "parse error at line 3, ..."
+    if (!s.empty() && s[0] == '[') {
+        size_t close = s.find("] ");
+        if (close != std::string::npos)
+            s = s.substr(close + 2);
+    }
+    return s;
+}
+
 // Follows the parse so that a syntax error can say in which symbol and field it happened.
 class PathTracker : public nlohmann::json_sax<ArtJson> {
 public:
     struct Level {
         bool array = false;
-        size_t count = 0; // array: values begun so far
-        std::string key;  // object: the key being read
+        size_t count = 0;          // array: values begun so far
+        std::string key;           // object: the key being read
+        std::set<std::string> seen; // object: keys so far (a repeated key would silently replace the first)
     };
     std::vector<Level> levels;
     std::string error;
@@ -46,21 +59,26 @@ public:
     }
     bool key(string_t& k) override
     {
-        if (!levels.empty())
-            levels.back().key = k;
+        if (levels.empty())
+            return true;
+        levels.back().key = k;
+        if (!levels.back().seen.insert(k).second) {
+            error = "duplicate key \"" + k + "\" in one object";
+            return false;
+        }
         return true;
     }
     bool end_object() override { return pop(); }
     bool start_array(std::size_t) override
     {
         value();
-        levels.push_back({true, 0, {}});
+        levels.push_back({true, 0, {}, {}});
         return true;
     }
     bool end_array() override { return pop(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override
     {
-        error = ex.what();
+        error = "JSON " + withoutExceptionTag(ex.what());
         return false;
     }
 
@@ -101,29 +119,22 @@ private:
     }
 };
 
-std::string withoutExceptionTag(std::string s)
-{
-    // "[json.exception.parse_error.101] parse error at line 3, ..." -> "parse error at line 3, ..."
-    if (!s.empty() && s[0] == '[') {
-        size_t close = s.find("] ");
-        if (close != std::string::npos)
-            s = s.substr(close + 2);
-    }
-    return s;
-}
-
 } // namespace
 
 ArtJson parseArtText(std::string_view text, const std::string& file)
 {
-    ArtJson j = ArtJson::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (!j.is_discarded())
-        return j;
+    // A first pass follows the path, so that an error can name the symbol and
+    // field; it also refuses repeated keys, which the tree parse would let pass.
     PathTracker tracker;
-    ArtJson::sax_parse(text, &tracker, nlohmann::detail::input_format_t::json, /*strict=*/true,
-                       /*ignore_comments=*/true);
-    std::string what = tracker.error.empty() ? "not valid JSON" : withoutExceptionTag(tracker.error);
-    throw DeveloperError(artErrorText(file, tracker.symbol(), tracker.field(), "JSON " + what));
+    bool ok = ArtJson::sax_parse(text, &tracker, nlohmann::detail::input_format_t::json, /*strict=*/true,
+                                 /*ignore_comments=*/true);
+    if (!ok)
+        throw DeveloperError(artErrorText(file, tracker.symbol(), tracker.field(),
+                                          tracker.error.empty() ? "not valid JSON" : tracker.error));
+    ArtJson j = ArtJson::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    if (j.is_discarded())
+        throw DeveloperError(artErrorText(file, "", "", "not valid JSON"));
+    return j;
 }
 
 std::string describeJson(const ArtJson& j)
