@@ -188,6 +188,12 @@ const std::vector<std::string>& MasterCheck::ambientLoops()
     return loops;
 }
 
+const std::vector<std::string>& MasterCheck::unstoppableLoops()
+{
+    static const std::vector<std::string> loops = {"typing", "zizou", "calling", "mokugyo", "train", "twilight", "water_loop"};
+    return loops;
+}
+
 std::vector<std::string> MasterCheck::scriptFieldNames()
 {
     std::vector<std::string> names = {"talkFile1"};
@@ -207,12 +213,18 @@ std::vector<std::string> MasterCheck::checkScript(const TextTable& rows, const s
             problems.push_back("★ERROR:" + field + " " + std::to_string(l) + "行目: 列が足りない（11列必要）");
         if (rows[l].size() <= 12) continue;
         const std::string& se = rows[l][12];
+        auto among = [&](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), se) != v.end(); };
         if (se == "stop") playing.clear();
-        else if (std::find(ambientLoops().begin(), ambientLoops().end(), se) != ambientLoops().end()) playing.insert(se);
+        else if (among(ambientLoops())) playing.insert(se);
+        else if (orderStory && among(unstoppableLoops()))
+            problems.push_back("★ERROR:" + field + " " + std::to_string(l) + "行目: 「" + se + "」はstopで止まらないループ");
     }
     if (orderStory)
         for (const std::string& loop : playing)
             problems.push_back("★ERROR:" + field + ": 環境音「" + loop + "」を最後に止めていない");
+    // The order story player gives row 6 of orders 6 and 9 its flash.
+    if ((field == "SideStoryMasta6" || field == "SideStoryMasta9") && MC::lineCount(rows) < 6)
+        problems.push_back("★ERROR:" + field + ": 6行目が無い");
     return problems;
 }
 

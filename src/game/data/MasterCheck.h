@@ -23,11 +23,17 @@ public:
 
     /** The names of all 81 script fields: talkFile1, storyMasta1..14, SideStoryMasta1..33, wishTalkMasta1..33. */
     static std::vector<std::string> scriptFieldNames();
-    /** Problems of one read script; an order story (SideStoryMasta) must also stop every ambient loop it starts. */
+    /**
+     * Problems of one read script. An order story (SideStoryMasta) must also
+     * stop every ambient loop it starts and start no loop that "stop" cannot
+     * end; order stories 6 and 9 need their row 6.
+     */
     static std::vector<std::string> checkScript(const TextTable& rows, const std::string& field, bool orderStory);
     /** Problems of every script in TextMasta, a missing field included; empty when all is well. */
     static std::vector<std::string> checkScripts(const MasterTexts& textMasta);
 
     /** The four ambient loops that "stop" in a script's sound column stops. */
     static const std::vector<std::string>& ambientLoops();
+    /** Looping effects that "stop" does not stop: an order story must not start them. */
+    static const std::vector<std::string>& unstoppableLoops();
 };

@@ -59,8 +59,14 @@ TEST(ShippedContent, LoadsAndKeepsEveryRuleTheCodeReliesOn)
         ASSERT_GE(offered.size(), 3u) << "step " << s << " offers three orders";
         for (size_t i = 0; i < 3; ++i) EXPECT_NE(pro->getOrder(offered[i]), nullptr);
     }
-    for (int k = 1; k <= pro->KAIKI_NUMS; ++k)
-        EXPECT_TRUE(PlaceCode::isValid(pro->getKaikiMasta(k).getHasseiAreaNo())) << "phenomenon " << k;
+    for (int k = 1; k <= pro->KAIKI_NUMS; ++k) {
+        const KaikiMasta& m = pro->getKaikiMasta(k);
+        EXPECT_TRUE(PlaceCode::isValid(m.getHasseiAreaNo())) << "phenomenon " << k;
+        // Outside a location the own level reads 0: a level condition there could never be met.
+        if (m.getHasseiAreaNo() < 1 || m.getHasseiAreaNo() > Pro::AREA_NUMS) {
+            EXPECT_LE(m.getJokenAreaLv(), 0) << "phenomenon " << k << " could never happen";
+        }
+    }
     for (int n = 1; n <= 14; ++n) EXPECT_GE(pro->getStoryFile(n).length(), 1) << "storyMasta" << n;
     for (int n = 1; n <= 33; ++n) {
         EXPECT_GE(pro->getSideStoryFile(n).length(), 1) << "SideStoryMasta" << n;
@@ -68,6 +74,16 @@ TEST(ShippedContent, LoadsAndKeepsEveryRuleTheCodeReliesOn)
     }
     EXPECT_GE(pro->getTalkFile(1).length(), 1);
     EXPECT_EQ(pro->parsedScriptCount(), 81);
+}
+
+TEST(ShippedContent, TextsHoldNoMarkupOrPauseMarks)
+{
+    // The fillers put texts into markup unescaped, and the talk box pauses at "@".
+    MasterTexts texts = fixture::shippedTexts();
+    for (const std::string& field : texts.fieldNames()) {
+        const std::string& text = texts.text(field);
+        for (char c : {'<', '>', '&', '@'}) EXPECT_EQ(text.find(c), std::string::npos) << field << " holds '" << c << "'";
+    }
 }
 
 TEST(BrokenContent, StopsStartUpWithADeveloperErrorNamingTheField)
@@ -141,17 +157,24 @@ TEST(ScriptChecks, FindEmptyScriptsShortRowsAndLoopsLeftPlaying)
         {"a loop started after the stop", {row + ",wind", row + ",stop", row + ",telephone"}, true, "環境音「telephone」"},
         {"other effects need no stop", {row + ",fall"}, true, ""},
         {"a main story may leave its loop", {row + ",river"}, false, ""},
+        {"a loop that stop cannot end", {row + ",mokugyo", row + ",stop"}, true, "「mokugyo」はstopで止まらない"},
     };
     for (const Case& c : cases) {
         TextTable t = MyUtil::textFieldToArrayArray(fixture::lines(c.rows), ",");
-        std::string found = joined(MasterCheck::checkScript(t, "SideStoryMasta9", c.orderStory));
+        std::string found = joined(MasterCheck::checkScript(t, "SideStoryMasta2", c.orderStory));
         if (c.problem.empty()) EXPECT_EQ(found, "") << c.name;
         else EXPECT_NE(found.find(c.problem), std::string::npos) << c.name << ": " << found;
     }
 
+    TextTable five = MyUtil::textFieldToArrayArray(fixture::lines(std::vector<std::string>(5, row)), ",");
+    EXPECT_NE(joined(MasterCheck::checkScript(five, "SideStoryMasta6", true)).find("6行目が無い"), std::string::npos)
+        << "order story 6 flashes at its row 6";
+    EXPECT_EQ(joined(MasterCheck::checkScript(five, "SideStoryMasta7", true)), "");
+
     MasterTexts texts = fixture::texts();
+    EXPECT_EQ(joined(MasterCheck::checkScripts(texts)), "");
     texts.drop("storyMasta3");
-    EXPECT_NE(joined(MasterCheck::checkScripts(texts)).find("「storyMasta3」が無い"), std::string::npos);
+    EXPECT_EQ(joined(MasterCheck::checkScripts(texts)), "★ERROR:TextMastaにテキストフィールド「storyMasta3」が無い\n");
 }
 
 } // namespace

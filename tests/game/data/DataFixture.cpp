@@ -94,7 +94,7 @@ MasterTexts texts()
 
     t.set("talkFile1", script("井戸", 3));
     for (int m = 1; m <= 14; ++m) t.set("storyMasta" + n(m), script("NONE", 3));
-    for (int o = 1; o <= 33; ++o) t.set("SideStoryMasta" + n(o), script("僕", 3));
+    for (int o = 1; o <= 33; ++o) t.set("SideStoryMasta" + n(o), script("僕", 6));
     for (int o = 1; o <= 33; ++o) t.set("wishTalkMasta" + n(o), script("井戸", 3));
     return t;
 }
