@@ -1,0 +1,194 @@
+#include "platform/sound/SoundBank.h"
+
+#include "platform/core/Error.h"
+#include "platform/sound/RecordingFile.h"
+#include "platform/sound/Synth.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> readBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw DeveloperError(file.string() + ": cannot be read");
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string lowerExt(const fs::path& p)
+{
+    std::string e = p.extension().string();
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return e;
+}
+
+} // namespace
+
+SoundEntry& SoundBank::add(const std::string& name, const std::vector<std::string>& aliases, const std::string& origin)
+{
+    std::vector<std::string> keys{name};
+    keys.insert(keys.end(), aliases.begin(), aliases.end());
+    for (const std::string& k : keys) {
+        auto it = m_byName.find(k);
+        if (it != m_byName.end())
+            throw DeveloperError(origin + ": sound \"" + name + "\": the name \"" + k + "\" is already used by "
+                                 + m_entries[size_t(it->second)].origin);
+    }
+    SoundEntry e;
+    e.index = int(m_entries.size());
+    e.name = name;
+    e.aliases = aliases;
+    e.origin = origin;
+    for (const std::string& k : keys)
+        m_byName.emplace(k, e.index);
+    m_entries.push_back(std::move(e));
+    return m_entries.back();
+}
+
+void SoundBank::addRecipe(const SoundRecipe& r, std::vector<Pending>& pending)
+{
+    SoundEntry& e = add(r.name, r.aliases, r.file);
+    e.lengthMs = double(recipeFrames(r)) * 1000.0 / kSynthRate;
+    pending.push_back({e.index, r});
+}
+
+void SoundBank::render(std::vector<Pending>& pending, const Options& options)
+{
+    if (!options.render || pending.empty())
+        return;
+    auto t0 = std::chrono::steady_clock::now();
+    // Longest first, so no worker is left with a long track at the end.
+    auto cost = [](const Pending& p) { return p.recipe.length * double(p.recipe.layers.size() * size_t(p.recipe.channels)); };
+    std::sort(pending.begin(), pending.end(), [&](const Pending& a, const Pending& b) { return cost(a) > cost(b); });
+    // Recipes are independent, so start-up renders them on several cores; every
+    // worker is joined before this returns, and none touches the game.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < pending.size();)
+            m_entries[size_t(pending[i].index)].pcm = std::make_shared<const PcmData>(renderRecipe(pending[i].recipe));
+    };
+    unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    size_t workers = std::min<size_t>({pending.size(), hw, 8});
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    m_renderMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    pending.clear();
+}
+
+void SoundBank::addRecipes(const std::string& jsonText, const std::string& label, const Options& options)
+{
+    std::vector<Pending> pending;
+    for (const SoundRecipe& r : parseRecipes(jsonText, label))
+        addRecipe(r, pending);
+    render(pending, options);
+}
+
+void SoundBank::addRecording(const fs::path& file, const std::vector<std::string>& aliases)
+{
+    const std::string label = file.string();
+    const std::string ext = lowerExt(file);
+    std::vector<uint8_t> bytes = readBytes(file);
+    SoundEntry e;
+    if (ext == ".wav") {
+        WavContents wav = readWav(bytes, label);
+        e.lengthMs = wav.lengthMs;
+        if (wav.pcm)
+            e.pcm = std::make_shared<const PcmData>(std::move(*wav.pcm));
+        else
+            e.recordingPath = file;
+    } else if (ext == ".ogg") {
+        e.lengthMs = probeOggLengthMs(bytes, label);
+        e.recordingPath = file;
+    } else {
+        throw DeveloperError(label + ": only .wav and .ogg recordings are supported");
+    }
+    SoundEntry& added = add(file.stem().string(), aliases, label);
+    added.lengthMs = e.lengthMs;
+    added.pcm = std::move(e.pcm);
+    added.recordingPath = std::move(e.recordingPath);
+}
+
+void SoundBank::addPcm(const std::string& name, PcmData pcm, const std::string& origin)
+{
+    SoundEntry& e = add(name, {}, origin);
+    e.lengthMs = pcm.lengthMs();
+    e.pcm = std::make_shared<const PcmData>(std::move(pcm));
+}
+
+void SoundBank::loadDirectory(const fs::path& dir, const Options& options)
+{
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        throw DeveloperError(dir.string() + ": sound folder not found");
+    std::vector<fs::path> recipes, recordings;
+    for (const auto& it : fs::directory_iterator(dir)) {
+        if (!it.is_regular_file())
+            continue;
+        std::string ext = lowerExt(it.path());
+        if (ext == ".json")
+            recipes.push_back(it.path());
+        else if (ext == ".wav" || ext == ".ogg")
+            recordings.push_back(it.path());
+    }
+    // Sorted, so sound indexes do not depend on the order the file system lists files in.
+    std::sort(recipes.begin(), recipes.end());
+    std::sort(recordings.begin(), recordings.end());
+
+    std::map<std::string, fs::path> byStem;
+    for (const fs::path& p : recordings) {
+        auto [it, fresh] = byStem.emplace(p.stem().string(), p);
+        if (!fresh)
+            throw DeveloperError(p.string() + ": another recording has the same name: " + it->second.string());
+    }
+
+    std::map<std::string, std::vector<std::string>> recordingAliases;
+    std::vector<Pending> pending;
+    for (const fs::path& file : recipes) {
+        std::string text;
+        {
+            std::vector<uint8_t> bytes = readBytes(file);
+            text.assign(bytes.begin(), bytes.end());
+        }
+        for (const SoundRecipe& r : parseRecipes(text, file.string())) {
+            if (byStem.count(r.name)) {
+                recordingAliases[r.name] = r.aliases;
+                trace("sound: " + byStem[r.name].filename().string() + " replaces the recipe \"" + r.name + "\"");
+                continue;
+            }
+            addRecipe(r, pending);
+        }
+    }
+    for (const auto& [stem, path] : byStem)
+        addRecording(path, recordingAliases[stem]);
+    render(pending, options);
+}
+
+const SoundEntry* SoundBank::find(std::string_view name) const
+{
+    auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : &m_entries[size_t(it->second)];
+}
+
+std::vector<std::string> SoundBank::names() const
+{
+    std::vector<std::string> out;
+    for (const SoundEntry& e : m_entries)
+        out.push_back(e.name);
+    return out;
+}
+
+} // namespace plat
