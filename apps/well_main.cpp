@@ -1,1 +1,161 @@
-int main() { return 0; }
+// The game's executable: a desktop window by default, or the headless host
+// with --headless (scripted input, screenshots, a virtual clock).
+#include "game/frame/Main.h"
+#include "platform/core/Error.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/symbols/SymbolLibrary.h"
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kUsage =
+    "usage: well [options]            play in a window\n"
+    "       well --headless --frames N [options]\n"
+    "options:\n"
+    "  --frames N                 run N frames, then exit 0 (headless: required; window: optional)\n"
+    "  --seed S                   seed of the random source (headless, default 1)\n"
+    "  --input FILE               scripted input, one action a line: FRAME ACTION [X Y | PATH | MS] (headless)\n"
+    "  --screenshot FRAME:FILE    write the rendered stage as PNG after FRAME (repeatable)\n"
+    "  --store-dir DIR            where the saved game lives (headless default: a fresh temporary folder)\n"
+    "  --wall-clock MS            wall clock at the start, ms since 1970 (headless)\n"
+    "  --device NAME              device profile: iOS, Android, Linux, Linux-640x960, Linux-3x4\n"
+    "  --window WxH               window size (window only)\n"
+    "  --assets DIR               assets folder (default: $WELL_ASSETS_DIR or ./assets near the program)\n";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int64_t parseInt(const std::string& option, const std::string& text, int64_t min)
+{
+    int64_t v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+        throw UsageError(option + ": '" + text + "' is not a whole number");
+    if (v < min)
+        throw UsageError(option + ": must be at least " + std::to_string(min));
+    return v;
+}
+
+struct Args {
+    bool headless = false;
+    int64_t frames = 0;
+    uint64_t seed = 1;
+    std::string input;
+    std::vector<plat::ScreenshotRequest> screenshots;
+    std::string storeDir;
+    std::optional<int64_t> wallClockMs;
+    std::string device;
+    int windowWidth = 0, windowHeight = 0;
+    std::string assets;
+};
+
+Args parseArgs(int argc, char** argv)
+{
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        std::string opt = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw UsageError(opt + " needs a value");
+            return argv[++i];
+        };
+        if (opt == "--headless") a.headless = true;
+        else if (opt == "--frames") a.frames = parseInt(opt, value(), 1);
+        else if (opt == "--seed") a.seed = static_cast<uint64_t>(parseInt(opt, value(), 0));
+        else if (opt == "--input") a.input = value();
+        else if (opt == "--store-dir") a.storeDir = value();
+        else if (opt == "--wall-clock") a.wallClockMs = parseInt(opt, value(), 0);
+        else if (opt == "--device") a.device = value();
+        else if (opt == "--assets") a.assets = value();
+        else if (opt == "--screenshot") {
+            std::string v = value();
+            size_t colon = v.find(':');
+            if (colon == std::string::npos || colon + 1 >= v.size())
+                throw UsageError("--screenshot: expected FRAME:FILE, got '" + v + "'");
+            a.screenshots.push_back({parseInt(opt, v.substr(0, colon), 1), v.substr(colon + 1)});
+        } else if (opt == "--window") {
+            std::string v = value();
+            size_t x = v.find('x');
+            if (x == std::string::npos)
+                throw UsageError("--window: expected WxH, got '" + v + "'");
+            a.windowWidth = static_cast<int>(parseInt(opt, v.substr(0, x), 1));
+            a.windowHeight = static_cast<int>(parseInt(opt, v.substr(x + 1), 1));
+        } else if (opt == "--help" || opt == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            throw UsageError("unknown option '" + opt + "'");
+        }
+    }
+    if (a.headless && a.frames == 0)
+        throw UsageError("--headless needs --frames N");
+    if (a.frames > 0)
+        for (auto& s : a.screenshots)
+            if (s.frame > a.frames)
+                throw UsageError("--screenshot " + std::to_string(s.frame) + ":" + s.file.string() +
+                                 ": after the last frame " + std::to_string(a.frames));
+    return a;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Args args;
+    try {
+        args = parseArgs(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "well: %s\n%s", e.what(), kUsage);
+        return 2;
+    }
+
+    try {
+        if (!args.device.empty()) {
+            auto profile = plat::DeviceProfile::preset(args.device);
+            if (!profile) {
+                std::fprintf(stderr, "well: --device: unknown profile '%s'\n%s", args.device.c_str(), kUsage);
+                return 2;
+            }
+            plat::setDeviceProfile(*profile);
+        }
+        std::filesystem::path assetsDir = args.assets.empty() ? plat::findAssetsDir(argv[0]) : std::filesystem::path(args.assets);
+        if (assetsDir.empty())
+            plat::trace("no assets folder found (set WELL_ASSETS_DIR or use --assets)");
+        plat::HostAssets assets = plat::loadHostAssets(assetsDir, &Main::registerSymbols, !args.headless);
+        auto makeMain = [] { return plat::Ref<plat::DisplayObject>(Main::create()); };
+
+        if (args.headless) {
+            plat::HeadlessOptions o;
+            o.seed = args.seed;
+            if (args.wallClockMs)
+                o.wallClockMs = *args.wallClockMs;
+            if (!args.input.empty())
+                o.input = plat::InputScript::load(args.input);
+            o.screenshots = args.screenshots;
+            o.storeDir = args.storeDir;
+            o.assets = std::move(assets);
+            plat::HeadlessHost host(std::move(o));
+            return host.run(makeMain, args.frames);
+        }
+        plat::DesktopOptions o;
+        o.windowWidth = args.windowWidth;
+        o.windowHeight = args.windowHeight;
+        o.maxFrames = args.frames;
+        o.screenshots = args.screenshots;
+        o.storeDir = args.storeDir;
+        o.assets = std::move(assets);
+        plat::DesktopHost host(std::move(o));
+        return host.run(makeMain);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "well: %s\n", e.what());
+        return 1;
+    }
+}

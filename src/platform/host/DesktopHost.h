@@ -1,0 +1,79 @@
+#pragma once
+// The host in a desktop window (SDL2): resizable, the stage shown whole and
+// letterboxed ("show all") at any window size; frames paced against absolute
+// deadlines at the stage's frame rate; mouse and touch as one pointer; focus
+// loss or minimising as deactivate and their return as activate; closing the
+// window as exiting.
+//
+// The stage is 640 x H with H adapted to the window's proportions when the
+// window opens (max(960, 640 * height / width)); later resizes rescale that
+// stage, since the game lays itself out once for its display size.
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/HostAssets.h"
+#include "platform/host/HostCore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct DesktopOptions {
+    /** 0: the device profile's proportions, fitted to the screen. */
+    int windowWidth = 0;
+    int windowHeight = 0;
+    std::string title = "霞野の祠";
+    /** 0: until the window closes or the app exits (smoke tests give a count). */
+    int64_t maxFrames = 0;
+    /** Rendered frames written as PNG after their frame, as the headless host does. */
+    std::vector<ScreenshotRequest> screenshots;
+    /** The window's own pixels (letterbox included) read back after the presentation of this frame; 0: none. */
+    int64_t windowShotFrame = 0;
+    std::filesystem::path windowShotFile;
+    /** Empty: the user's data directory. */
+    std::string storeDir;
+    HostAssets assets;
+    /** false: a silent fake device (tests, or no sound card). */
+    bool audio = true;
+    std::optional<DeviceProfile> device;
+};
+
+class DesktopHost {
+public:
+    explicit DesktopHost(DesktopOptions options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /** Opens the window, runs the application until it ends; the exit code. Throws std::runtime_error when SDL cannot open a window. */
+    int run(const AppFactory& make);
+
+    /** Valid inside run() (after the window opened). */
+    HostCore* core() { return m_core.get(); }
+
+private:
+    struct Sdl;
+    void openWindow();
+    void handleEvents();
+    void present(bool rendered);
+    void setActive(bool active);
+    void applyKeepAwake();
+    void writeWindowShot();
+
+    DesktopOptions m_options;
+    std::unique_ptr<Sdl> m_sdl;
+    std::unique_ptr<HostCore> m_core;
+    int m_stageHeight = 960;
+    bool m_active = false;
+    bool m_closing = false;
+    bool m_pressed = false;         // the mouse button or the first finger is down
+    int64_t m_finger = -1;          // the finger that is the pointer
+    bool m_needPresent = true;
+    bool m_keepAwake = false;
+    int64_t m_frame = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,119 @@
+// Scripted input and lifecycle notices through the headless host.
+#include "HostTestApp.h"
+
+#include "platform/core/Error.h"
+#include "platform/device/AppLifecycle.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace plat;
+
+namespace {
+
+struct Seen {
+    int64_t frame;
+    std::string what;
+    double x = 0, y = 0;
+    bool operator==(const Seen&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Seen& s) { return o << s.frame << ":" << s.what << "@" << s.x << "," << s.y; }
+
+} // namespace
+
+TEST(HeadlessInput, TapsOnPathsAndPointerAtCoordinates)
+{
+    std::vector<Seen> seen;
+    HeadlessOptions o;
+    o.input = InputScript::parse("3 tap root.panel.btn\n"
+                                 "5 press 10 10\n"
+                                 "6 move 200 10\n"
+                                 "7 release 200 10\n",
+                                 "taps.txt");
+    HeadlessHost host(std::move(o));
+    host.start(HostTestApp::factory([&](HostTestApp& app, HostContext&) {
+        auto pad = addBox(app, "pad", 0, 0, 300, 50);
+        auto panel = Sprite::create();
+        panel->setName("panel");
+        panel->setPosition(100, 200);
+        app.addChild(panel);
+        auto btn = addBox(*panel, "btn", 20, 30, 100, 50);
+        for (auto* type : {EventType::MOUSE_DOWN, EventType::MOUSE_MOVE, EventType::MOUSE_UP, EventType::CLICK})
+            for (auto& target : {Ref<Sprite>(pad), btn})
+                target->addEventListener(type, [&, type, name = target->name()](Event& e) {
+                    auto& m = static_cast<MouseEvent&>(e);
+                    seen.push_back({host.frame(), name + " " + type, m.stageX(), m.stageY()});
+                });
+    }));
+    host.runFrames(8);
+    const std::vector<Seen> expected = {
+        {3, "btn mouseDown", 170, 255}, {3, "btn mouseUp", 170, 255}, {3, "btn click", 170, 255},
+        {5, "pad mouseDown", 10, 10}, {6, "pad mouseMove", 200, 10}, {7, "pad mouseUp", 200, 10}, {7, "pad click", 200, 10},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(HeadlessInput, TapOnAMissingPathNamesTheLine)
+{
+    HeadlessOptions o;
+    o.input = InputScript::parse("# start\n2 tap root.nothing.here\n", "taps.txt");
+    HeadlessHost host(std::move(o));
+    host.start(HostTestApp::factory({}));
+    try {
+        host.runFrames(3);
+        FAIL() << "no error";
+    } catch (const DeveloperError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("taps.txt:2"), std::string::npos) << what;
+        EXPECT_NE(what.find("root.nothing.here"), std::string::npos) << what;
+    }
+}
+
+TEST(HeadlessLifecycle, NoticesArriveBetweenFramesWithTheWallClockMoved)
+{
+    std::vector<std::string> log;
+    int enterFrames = 0;
+    HeadlessOptions o;
+    o.wallClockMs = 1'000'000;
+    o.input = InputScript::parse("5 deactivate\n6 wall +900000\n7 activate\n9 exiting\n12 tap 1 1\n", "life.txt");
+    HeadlessHost host(std::move(o));
+    auto record = [&](const std::string& what) {
+        std::ostringstream s;
+        s << what << "@" << host.frame() << " wall+" << host.clock().wallMs() - 1'000'000;
+        log.push_back(s.str());
+    };
+    host.start(HostTestApp::factory([&](HostTestApp& app, HostContext& h) {
+        h.lifecycle.addListener(LifecycleEvent::Activate, [&] { record("activate"); h.stage.setFrameRate(24); });
+        h.lifecycle.addListener(LifecycleEvent::Deactivate, [&] { record("deactivate"); h.stage.setFrameRate(0); });
+        h.lifecycle.addListener(LifecycleEvent::Exiting, [&] { record("exiting"); });
+        h.stage.addEventListener(EventType::DEACTIVATE, [&](Event&) { record("stage deactivate"); });
+        app.addEventListener(EventType::ENTER_FRAME, [&](Event&) { ++enterFrames; });
+    }));
+    EXPECT_EQ(host.runFrames(20), 8); // the exiting notice before frame 9 ends the run
+    EXPECT_TRUE(host.ended());
+    EXPECT_EQ(host.exitCode(), 0);
+    const std::vector<std::string> expected = {
+        "activate@0 wall+0", // the launch
+        "deactivate@4 wall+166", "stage deactivate@4 wall+166",
+        "activate@6 wall+900250",
+        "exiting@8 wall+900333",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(enterFrames, 6); // frames 5 and 6 ran at frame rate 0
+}
+
+TEST(HeadlessLifecycle, TheAppsExitCodeEndsTheRun)
+{
+    HeadlessHost host;
+    int frames = 0;
+    int code = host.run(HostTestApp::factory([&frames](HostTestApp& app, HostContext& h) {
+        app.addEventListener(EventType::ENTER_FRAME, [&h, &frames](Event&) {
+            if (++frames == 3) h.lifecycle.exit(3);
+        });
+    }), 100);
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(host.frame(), 3);
+}
