@@ -1,9 +1,11 @@
 #include "platform/device/WebViewDisplay.h"
 
 #include "platform/display/Event.h"
+#include "platform/text/Fonts.h"
 
 #include <algorithm>
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 namespace plat {
 
@@ -69,11 +71,19 @@ void WebViewDisplay::paintContent(cairo_t* cr) const
 
     std::string text = caption();
     if (!text.empty() && bar >= 10) {
-        cairo_select_font_face(cr, "Noto Sans CJK JP", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, bar * 0.6);
+        // The text layer's pinned Japanese fonts, so the bar looks the same on every machine.
+        PangoLayout* layout = pango_layout_new(Fonts::instance().context());
+        PangoFontDescription* font = pango_font_description_from_string(Fonts::kSansFamily);
+        pango_font_description_set_absolute_size(font, bar * 0.6 * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+        pango_layout_set_text(layout, text.c_str(), -1);
+        pango_layout_set_width(layout, static_cast<int>((r.width - 12) * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
         cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_move_to(cr, r.x + 6, r.y + bar * 0.75);
-        cairo_show_text(cr, text.c_str());
+        cairo_move_to(cr, r.x + 6, r.y + bar * 0.15);
+        pango_cairo_show_layout(cr, layout);
+        pango_font_description_free(font);
+        g_object_unref(layout);
     }
     cairo_restore(cr);
 }

@@ -41,6 +41,10 @@ TEST(WebViewDisplay, DrawsAFramedViewportWithItsTitleOnlyWhileAttached)
     EXPECT_GT(brightness(target.pixel(300, 500)), 600);  // light page body
     EXPECT_LT(brightness(target.pixel(540, 290)), 200);  // dark title bar
     EXPECT_EQ(rgb(target.pixel(79, 500)), 0x000000u);    // nothing outside the viewport
+    int lit = 0;  // the caption's glyphs in the bar
+    for (int y = 285; y < 309; ++y)
+        for (int x = 86; x < 200; ++x) lit += brightness(target.pixel(x, y)) > 500;
+    EXPECT_GT(lit, 20);
 
     before = DisplayObject::changeCount();
     FrameBroadcast::broadcast();

@@ -19,6 +19,12 @@ using plat::StoreValue;
 
 namespace {
 
+// Forking is slow under AddressSanitizer; that build looks for memory errors, so fewer rounds serve it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRounds = 50;
+#else
+constexpr int kRounds = 200;
+#endif
 constexpr int kArrays = 20;
 constexpr int kLength = 300;
 
@@ -34,10 +40,12 @@ void fillRecord(plat::PersistentStore& s, int g)
     s.set(g % 2 ? "odd" : "even", g);
 }
 
-[[noreturn]] void flushForever(const std::string& dir)
+[[noreturn]] void flushForever(const std::string& dir, int ready)
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     auto s = StoreDirectory(dir).open("omu");
+    // Tells the parent that flushing starts now, so its random pause falls on flushes, not on start-up.
+    (void)!write(ready, "r", 1);
     for (int g = static_cast<int>(s->getInt("gen")) + 1;; ++g) {
         fillRecord(*s, g);
         if (!s->flush()) _exit(3);
@@ -67,18 +75,27 @@ std::string checkRecord(const plat::PersistentStore& s, int& gen)
 
 TEST(StoreKill, FileHoldsOneCompleteRecordAfterEveryKill)
 {
-    char tmpl[] = "/tmp/well-kill-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    // On tmpfs when there is one: this checks atomicity, and fsyncs on a real disk only cost time.
+    std::string base = fs::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string tmpl = base + "/well-kill-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    std::string dir = tmpl;
     std::mt19937 rng(20261227);
-    std::uniform_int_distribution<int> pause(0, 12000);
+    std::uniform_int_distribution<int> pause(0, 8000);
 
     int lastGen = 0;
     int advanced = 0;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) flushForever(dir);
-        usleep(pause(rng));
+        if (pid == 0) flushForever(dir, pipeFds[1]);
+        close(pipeFds[1]);
+        char byte;
+        bool started = read(pipeFds[0], &byte, 1) == 1;
+        close(pipeFds[0]);
+        if (started) usleep(pause(rng));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -93,7 +110,7 @@ TEST(StoreKill, FileHoldsOneCompleteRecordAfterEveryKill)
         lastGen = gen;
     }
     // Most kills land after some flushes; a run where none got through proves nothing.
-    EXPECT_GT(advanced, 40) << "last record " << lastGen;
+    EXPECT_GT(advanced, kRounds / 5) << "last record " << lastGen;
     std::printf("kill rounds that advanced: %d, last record %d\n", advanced, lastGen);
     EXPECT_TRUE(fs::directory_iterator(dir) != fs::directory_iterator());
     for (auto& e : fs::directory_iterator(dir))
