@@ -88,6 +88,20 @@ void DesktopHost::openWindow()
     SDL_EnableScreenSaver();
 }
 
+Point letterboxToStage(double windowX, double windowY, int windowWidth, int windowHeight, int stageHeight)
+{
+    if (windowWidth <= 0 || windowHeight <= 0 || stageHeight <= 0)
+        return {windowX, windowY};
+    double scale = std::min(double(windowWidth) / kStageWidth, double(windowHeight) / stageHeight);
+    double left = (windowWidth - kStageWidth * scale) / 2, top = (windowHeight - stageHeight * scale) / 2;
+    return {(windowX - left) / scale, (windowY - top) / scale};
+}
+
+uint32_t DesktopHost::windowId() const
+{
+    return m_sdl && m_sdl->window ? SDL_GetWindowID(m_sdl->window) : 0;
+}
+
 void DesktopHost::present(bool rendered)
 {
     bool shot = m_options.windowShotFrame > 0 && m_options.windowShotFrame == m_frame;
@@ -181,12 +195,10 @@ void DesktopHost::handleEvents()
         m_core->queuePointer(a);
     };
     auto fingerPoint = [this](const SDL_TouchFingerEvent& f) {
-        // Finger positions are 0..1 over the window, not mapped through the letterbox.
+        // Finger positions are 0..1 over the window, not mapped through the letterbox: undo it here.
         int ww = 0, wh = 0;
         SDL_GetWindowSize(m_sdl->window, &ww, &wh);
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(m_sdl->renderer, static_cast<int>(f.x * ww), static_cast<int>(f.y * wh), &lx, &ly);
-        return Point{lx, ly};
+        return letterboxToStage(f.x * ww, f.y * wh, ww, wh, m_stageHeight);
     };
 
     SDL_Event e;
@@ -196,9 +208,9 @@ void DesktopHost::handleEvents()
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: m_closing = true; break;
+            // Not HIDDEN: X11 hides and shows a window once while it opens.
             case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: setActive(false); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
             case SDL_WINDOWEVENT_EXPOSED:

@@ -41,6 +41,9 @@ struct DesktopOptions {
     std::optional<DeviceProfile> device;
 };
 
+/** A window point to stage units under show-all scaling of a 640 x stageHeight stage (bars outside give points off the stage). */
+Point letterboxToStage(double windowX, double windowY, int windowWidth, int windowHeight, int stageHeight);
+
 class DesktopHost {
 public:
     explicit DesktopHost(DesktopOptions options);
@@ -53,6 +56,8 @@ public:
 
     /** Valid inside run() (after the window opened). */
     HostCore* core() { return m_core.get(); }
+    /** SDL's id of the window (0 before it opened), for tests that push events to it. */
+    uint32_t windowId() const;
 
 private:
     struct Sdl;

@@ -1,13 +1,21 @@
 // One real window under Xvfb: the desktop host opens, runs a few frames,
 // writes a screenshot through the same path as the headless host, and the
-// window itself shows the stage letterboxed.
+// window itself shows the stage letterboxed. Events pushed into SDL's queue
+// check the pointer (mouse and touch as one, through the letterbox), focus
+// as deactivate/activate and closing as exiting.
 #include "HostTestApp.h"
 
+#include "platform/device/AppLifecycle.h"
+#include "platform/display/Stage.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/render/PngIO.h"
 
+#include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <csignal>
 #include <cstdlib>
@@ -94,6 +102,57 @@ private:
     std::string m_display;
 };
 
+/** What the app in the window pushes into SDL's queue at the end of a frame (read in the next frame). */
+void pushEvents(int frame, uint32_t window)
+{
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    auto button = [&](Uint32 type, Uint32 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = window;
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        push(e);
+    };
+    auto finger = [&](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.windowID = window;
+        push(e);
+    };
+    auto windowEvent = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window;
+        e.window.event = what;
+        push(e);
+    };
+    switch (frame) {
+    case 2: // a mouse click in the middle of the window: the middle of the stage
+        button(SDL_MOUSEBUTTONDOWN, 0, 300, 300);
+        button(SDL_MOUSEBUTTONUP, 0, 300, 300);
+        break;
+    case 4: // a touch a quarter down; the mouse event SDL would make from it is ignored
+        button(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 300, 150);
+        finger(SDL_FINGERDOWN, 0.5f, 0.25f);
+        finger(SDL_FINGERUP, 0.5f, 0.25f);
+        button(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 300, 150);
+        break;
+    case 6: windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
+    case 7: windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); break;
+    case 8: windowEvent(SDL_WINDOWEVENT_CLOSE); break;
+    default: break;
+    }
+}
+
 uint32_t pngPixel(const fs::path& file, int x, int y, int* w, int* h)
 {
     cairo_surface_t* s = png::read(file.string());
@@ -133,17 +192,28 @@ TEST(DesktopSmoke, WindowShowsTheStageLetterboxed)
             DesktopOptions o;
             o.windowWidth = 600;
             o.windowHeight = 600; // wider than the stage: bars left and right
-            o.maxFrames = 6;
+            o.maxFrames = 20; // the pushed close ends it after frame 8
             o.audio = false;
             o.screenshots = {{3, frameShot}};
             o.windowShotFrame = 5;
             o.windowShotFile = windowShot;
             o.storeDir = dir.string();
             DesktopHost host(std::move(o));
-            code = host.run(HostTestApp::factory([](HostTestApp& app, HostContext&) {
-                addBox(app, "bg", 0, 0, 640, 960, 0x00ff00);
+            std::ofstream log(dir / "log.txt");
+            int frame = 0;
+            code = host.run(HostTestApp::factory([&](HostTestApp& app, HostContext& h) {
+                auto bg = addBox(app, "bg", 0, 0, 640, 960, 0x00ff00);
                 addBox(app, "corner", 0, 0, 64, 96, 0x0000ff);
+                bg->addEventListener(EventType::CLICK, [&](Event& e) {
+                    auto& m = static_cast<MouseEvent&>(e);
+                    log << frame + 1 << " click " << m.stageX() << " " << m.stageY() << "\n";
+                });
+                h.lifecycle.addListener(LifecycleEvent::Activate, [&] { log << frame << " activate\n"; });
+                h.lifecycle.addListener(LifecycleEvent::Deactivate, [&] { log << frame << " deactivate\n"; });
+                h.lifecycle.addListener(LifecycleEvent::Exiting, [&] { log << frame << " exiting\n"; });
+                app.addEventListener(EventType::ENTER_FRAME, [&](Event&) { pushEvents(++frame, host.windowId()); });
             }));
+            log << "ended after " << frame << " frames\n";
         } catch (const std::exception& e) {
             std::fprintf(stderr, "desktop host: %s\n", e.what());
             code = 2;
@@ -154,6 +224,18 @@ TEST(DesktopSmoke, WindowShowsTheStageLetterboxed)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the window process was killed (signal " << WTERMSIG(status) << ")";
     ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    std::ifstream logFile(dir / "log.txt");
+    std::stringstream got;
+    got << logFile.rdbuf();
+    EXPECT_EQ(got.str(),
+              "0 activate\n"          // the launch
+              "3 click 320 480\n"     // mouse: window (300, 300) through the letterbox
+              "5 click 320 240\n"     // touch at (0.5, 0.25) of the window; the touch-made mouse press is ignored
+              "6 deactivate\n"
+              "7 activate\n"
+              "8 exiting\n"
+              "ended after 8 frames\n");
 
     int w = 0, h = 0;
     ASSERT_TRUE(fs::exists(frameShot));

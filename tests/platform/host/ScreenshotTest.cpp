@@ -2,6 +2,7 @@
 #include "HostTestApp.h"
 
 #include "platform/display/Stage.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/host/DisplayAdaptation.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/render/PngIO.h"
@@ -92,4 +93,21 @@ TEST(DisplayAdaptation, TheHeadlessStageFollowsTheDeviceScreen)
     EXPECT_EQ(host.stage().stageHeight(), 1137);
     EXPECT_EQ(host.core().frame().height(), 1137);
     EXPECT_EQ(host.context().display, (DisplaySize{640, 1137}));
+}
+
+TEST(DisplayAdaptation, WindowPointsThroughTheLetterbox)
+{
+    struct Case { double wx, wy; int ww, wh, stageHeight; Point stage; };
+    const Case cases[] = {
+        {300, 300, 600, 600, 960, {320, 480}},   // bars left and right of 100 px
+        {100, 0, 600, 600, 960, {0, 0}},         // the stage's corner
+        {50, 300, 600, 600, 960, {-80, 480}},    // in a bar: off the stage
+        {320, 400, 640, 800, 960, {320, 480}},   // bars above and below
+        {270, 480, 540, 960, 1137, {320, 568.5}}, // a 9:16 window on its adapted stage
+    };
+    for (const Case& c : cases) {
+        Point p = letterboxToStage(c.wx, c.wy, c.ww, c.wh, c.stageHeight);
+        EXPECT_NEAR(p.x, c.stage.x, 0.6) << c.wx << "," << c.wy << " in " << c.ww << "x" << c.wh;
+        EXPECT_NEAR(p.y, c.stage.y, 0.6) << c.wx << "," << c.wy << " in " << c.ww << "x" << c.wh;
+    }
 }
