@@ -25,6 +25,10 @@ struct WeakControl {
     bool alive = true;
 };
 
+/** Drops one weak count; frees the block when it was the last and the object is gone.
+ *  Out of line on purpose: inlined, GCC 12 reports false use-after-free at every copy. */
+void releaseWeakControl(WeakControl* ctl);
+
 class RefCounted {
 public:
     RefCounted(const RefCounted&) = delete;
@@ -147,8 +151,8 @@ private:
     }
     void release()
     {
-        if (m_ctl && --m_ctl->weakCount == 0 && !m_ctl->alive)
-            delete m_ctl;
+        if (m_ctl)
+            releaseWeakControl(m_ctl);
         m_ctl = nullptr;
         m_ptr = nullptr;
     }
