@@ -97,7 +97,7 @@ void SoundBank::addRecipes(const std::string& jsonText, const std::string& label
     render(pending, options);
 }
 
-void SoundBank::addRecording(const fs::path& file, const std::vector<std::string>& aliases)
+void SoundBank::addRecording(const fs::path& file, const std::vector<std::string>& aliases, const std::string& name)
 {
     const std::string label = file.string();
     const std::string ext = lowerExt(file);
@@ -116,7 +116,7 @@ void SoundBank::addRecording(const fs::path& file, const std::vector<std::string
     } else {
         throw DeveloperError(label + ": only .wav and .ogg recordings are supported");
     }
-    SoundEntry& added = add(file.stem().string(), aliases, label);
+    SoundEntry& added = add(name.empty() ? file.stem().string() : name, aliases, label);
     added.lengthMs = e.lengthMs;
     added.pcm = std::move(e.pcm);
     added.recordingPath = std::move(e.recordingPath);
@@ -155,7 +155,11 @@ void SoundBank::loadDirectory(const fs::path& dir, const Options& options)
             throw DeveloperError(p.string() + ": another recording has the same name: " + it->second.string());
     }
 
-    std::map<std::string, std::vector<std::string>> recordingAliases;
+    struct Replacing {
+        std::string name;
+        std::vector<std::string> aliases;
+    };
+    std::map<std::string, Replacing> replacing; // by recording stem
     std::vector<Pending> pending;
     for (const fs::path& file : recipes) {
         std::string text;
@@ -164,16 +168,29 @@ void SoundBank::loadDirectory(const fs::path& dir, const Options& options)
             text.assign(bytes.begin(), bytes.end());
         }
         for (const SoundRecipe& r : parseRecipes(text, file.string())) {
-            if (byStem.count(r.name)) {
-                recordingAliases[r.name] = r.aliases;
-                trace("sound: " + byStem[r.name].filename().string() + " replaces the recipe \"" + r.name + "\"");
+            std::vector<std::string> keys{r.name};
+            keys.insert(keys.end(), r.aliases.begin(), r.aliases.end());
+            auto rec = std::find_if(keys.begin(), keys.end(), [&](const std::string& k) { return byStem.count(k) > 0; });
+            if (rec == keys.end()) {
+                addRecipe(r, pending);
                 continue;
             }
-            addRecipe(r, pending);
+            if (replacing.count(*rec))
+                throw DeveloperError(byStem[*rec].string() + ": would replace two recipes (\"" + replacing[*rec].name
+                                     + "\" and \"" + r.name + "\")");
+            replacing[*rec] = {r.name, r.aliases};
+            trace("sound: " + byStem[*rec].filename().string() + " replaces the recipe \"" + r.name + "\"");
         }
     }
-    for (const auto& [stem, path] : byStem)
-        addRecording(path, recordingAliases[stem]);
+    for (const auto& [stem, path] : byStem) {
+        auto it = replacing.find(stem);
+        if (it == replacing.end()) {
+            addRecording(path);
+            continue;
+        }
+        // The stem is the recipe's name or one of its aliases, so every name of the recipe still finds it.
+        addRecording(path, it->second.aliases, it->second.name);
+    }
     render(pending, options);
 }
 

@@ -35,7 +35,8 @@ public:
 
     /**
      * Loads every *.json recipe file and every *.wav / *.ogg recording in dir.
-     * A recording named like a recipe replaces it and keeps the recipe's aliases.
+     * A recording named like a recipe (or one of its aliases) replaces it,
+     * under the recipe's name and aliases.
      * Throws DeveloperError naming the file (and sound and field) for broken input.
      */
     void loadDirectory(const std::filesystem::path& dir, const Options& options);
@@ -43,12 +44,13 @@ public:
     /** Adds the recipes of one file's text; label names it in errors. */
     void addRecipes(const std::string& jsonText, const std::string& label, const Options& options);
     void addRecipes(const std::string& jsonText, const std::string& label) { addRecipes(jsonText, label, Options{}); }
-    /** Adds one recording file; its name is the file name without extension. */
-    void addRecording(const std::filesystem::path& file, const std::vector<std::string>& aliases = {});
+    /** Adds one recording file under `name` (default: the file name without extension). */
+    void addRecording(const std::filesystem::path& file, const std::vector<std::string>& aliases = {},
+                      const std::string& name = {});
     /** Adds samples made by code (tests, tools). */
     void addPcm(const std::string& name, PcmData pcm, const std::string& origin = "code");
 
-    /** By name or alias; null when unknown. */
+    /** By name or alias; null when unknown. The pointer stays valid until the next add. */
     const SoundEntry* find(std::string_view name) const;
     const SoundEntry& at(int index) const { return m_entries.at(size_t(index)); }
     size_t size() const { return m_entries.size(); }

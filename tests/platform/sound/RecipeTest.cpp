@@ -319,15 +319,22 @@ TEST(Recording, ARecordingTakesTheRecipesPlaceAndKeepsItsAliases)
     TempDir dir;
     dir.write("a.json", R"({"sounds": {
         "knock": {"length": 0.3, "aliases": ["KnockSound"], "layers": [{"type": "noise"}]},
+        "TrackSound": {"length": 0.3, "aliases": ["track"], "layers": [{"type": "noise"}]},
         "bell":  {"length": 0.2, "layers": [{"type": "tone", "freq": 800}]}}})");
     PcmData real = ramp(4410, 1);
     dir.write("knock.wav", encodeWav(real));
+    dir.write("track.ogg", oggStream(false, 44100, 44100)); // named by the alias
     dir.write("hum.ogg", oggStream(false, 44100, 22050));
     dir.write("notes.txt", "ignored");
 
     SoundBank bank;
     bank.loadDirectory(dir.path());
-    EXPECT_EQ(bank.size(), 3u);
+    EXPECT_EQ(bank.size(), 4u);
+    const SoundEntry* track = bank.find("TrackSound");
+    ASSERT_TRUE(track);
+    EXPECT_EQ(bank.find("track"), track);
+    EXPECT_EQ(track->recordingPath.filename(), "track.ogg");
+    EXPECT_NEAR(track->lengthMs, 1000, 1e-9);
     const SoundEntry* knock = bank.find("KnockSound");
     ASSERT_TRUE(knock);
     EXPECT_EQ(knock->name, "knock");
