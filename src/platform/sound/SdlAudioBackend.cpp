@@ -246,7 +246,8 @@ void SdlAudioBackend::halt(Voice& v)
 void SdlAudioBackend::launch(Voice& v)
 {
     v.pending = false;
-    Mix_RegisterEffect(v.channel, gainEffect, nullptr, &v);
+    if (!Mix_RegisterEffect(v.channel, gainEffect, nullptr, &v))
+        trace(std::string("sound: no gain effect (plays at the recorded level): ") + Mix_GetError());
     if (Mix_PlayChannel(v.channel, v.chunk, 0) < 0) {
         trace(std::string("sound: cannot play: ") + Mix_GetError());
         Mix_UnregisterAllEffects(v.channel);
