@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 using namespace plat;
 using K = ScriptAction::Kind;
 
@@ -89,6 +93,17 @@ TEST(InputScript, ActionsKeepFrameOrderThenFileOrder)
     for (auto& a : s.actions()) got.emplace_back(a.frame, a.kind);
     const std::vector<std::pair<int64_t, K>> expected = {{1, K::Deactivate}, {2, K::Tap}, {5, K::Tap}, {5, K::Press}};
     EXPECT_EQ(got, expected);
+}
+
+TEST(InputScript, LoadedFromAFile)
+{
+    auto file = std::filesystem::temp_directory_path() / ("well-input-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(file) << "2 tap 5 6\r\n\r\n3 deactivate\r\n";
+    InputScript s = InputScript::load(file);
+    ASSERT_EQ(s.actions().size(), 2u);
+    EXPECT_EQ(s.actions()[1].kind, K::Deactivate);
+    EXPECT_EQ(s.actions()[1].origin, file.string() + ":3");
+    std::filesystem::remove(file);
 }
 
 TEST(InputScript, UnreadableFileIsNamed)
