@@ -1,9 +1,15 @@
 #pragma once
 // Static helpers shared by the whole game: the reader of master tables and
 // scripts, trimming, the inclusive random integer and full-width digits.
+#include "platform/core/Ref.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace plat {
+class BitmapData;
+}
 
 /** One row of a read table: cells from slot 1; slot 0 holds nothing. */
 using TextRow = std::vector<std::string>;
@@ -28,4 +34,11 @@ public:
 
     /** ASCII digits turned into full-width digits; everything else unchanged. */
     static std::string Han2Zen(std::string_view text);
+
+    /**
+     * A new transparent copy of source scaled by scale, without smoothing; the
+     * size is width and height times scale with the fractions cut (at least 1).
+     * Defined in UtilityBitmap.cpp.
+     */
+    static plat::Ref<plat::BitmapData> createReSizeBitmapData(const plat::BitmapData& source, double scale);
 };
