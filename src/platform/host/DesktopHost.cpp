@@ -190,8 +190,8 @@ void DesktopHost::handleEvents()
     auto queue = [this](PointerAction::Phase phase, double x, double y) {
         PointerAction a;
         a.phase = phase;
-        a.x = x;
-        a.y = y;
+        a.x = x - m_core->viewOffset().x; // frame units to stage units
+        a.y = y - m_core->viewOffset().y;
         m_core->queuePointer(a);
     };
     auto fingerPoint = [this](const SDL_TouchFingerEvent& f) {

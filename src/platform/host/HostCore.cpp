@@ -34,7 +34,7 @@ HostCore::HostCore(HostSetup setup)
     : m_device(std::move(setup.device)),
       m_assetsDir(std::move(setup.assetsDir)),
       m_symbols(std::move(setup.symbols)),
-      m_stage(Stage::create(kStageWidth, setup.stageHeight)),
+      m_stage(Stage::create(kStageWidth, kStageHeight)),
       m_stores(setup.storeDir),
       m_frame(kStageWidth, setup.stageHeight),
       m_loop(*m_stage, m_tweens)
@@ -42,6 +42,8 @@ HostCore::HostCore(HostSetup setup)
     if (!setup.audio)
         throw DeveloperError("HostCore: no audio backend");
     m_sound = std::make_unique<SoundSystem>(std::move(setup.audio), std::move(setup.sounds));
+    // A taller screen shows the stage centred, the art's margins above and below it.
+    m_renderer.setViewOffset({0, (setup.stageHeight - kStageHeight) / 2.0});
     m_lifecycle.setKeepAwakeHandler([this](bool on) { m_stage->setKeepAwake(on); });
 
     DisplaySize display = adaptDisplay(m_device.screenWidth, m_device.screenHeight, m_device.osName);

@@ -85,6 +85,8 @@ public:
     SoundSystem& sound() { return *m_sound; }
     Renderer& renderer() { return m_renderer; }
     RenderTarget& frame() { return m_frame; }
+    /** Where stage (0, 0) lies in the frame; window points are moved by it into stage units. */
+    Point viewOffset() const { return m_renderer.viewOffset(); }
     HostContext& context() { return *m_context; }
     const DeviceProfile& device() const { return m_device; }
 

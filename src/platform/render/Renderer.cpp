@@ -72,7 +72,7 @@ void Renderer::setBackground(uint32_t rgb)
 bool Renderer::needsRender(const DisplayObject& root, const RenderTarget& target) const
 {
     return DisplayObject::changeCount() != m_lastChange || !m_lastRoot.is(&root) || m_lastTarget != &target ||
-           target.generation() != m_lastTargetGeneration;
+           target.generation() != m_lastTargetGeneration || !(m_viewOffset == m_lastViewOffset);
 }
 
 bool Renderer::renderIfChanged(const DisplayObject& root, RenderTarget& target)
@@ -90,6 +90,7 @@ void Renderer::render(const DisplayObject& root, RenderTarget& target)
     m_lastRoot = WeakRef<DisplayObject>(&root);
     m_lastTarget = &target;
     m_lastTargetGeneration = target.generation();
+    m_lastViewOffset = m_viewOffset;
 
     cairo_t* cr = cairo_create(target.surface());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -97,6 +98,7 @@ void Renderer::render(const DisplayObject& root, RenderTarget& target)
                          (m_background & 0xff) / 255.0);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_translate(cr, m_viewOffset.x, m_viewOffset.y);
     renderSubtree(cr, root);
     cairo_destroy(cr);
     cairo_surface_flush(target.surface());

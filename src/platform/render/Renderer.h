@@ -58,6 +58,13 @@ public:
      */
     void renderSubtree(cairo_t* cr, const DisplayObject& root, const ColorTransform& ct = {});
 
+    /**
+     * Where the stage's origin sits in the frame: a frame taller (or wider)
+     * than the stage shows the stage centred, with the art's margins around it.
+     */
+    void setViewOffset(Point offset) { m_viewOffset = offset; }
+    Point viewOffset() const { return m_viewOffset; }
+
     /** Smooth every bitmap whatever its own flag (BitmapData::draw with smoothing). */
     void setForceSmoothing(bool v) { m_forceSmoothing = v; }
 
@@ -85,6 +92,8 @@ private:
     const RenderTarget* m_lastTarget = nullptr;
     uint64_t m_lastTargetGeneration = 0;
     uint64_t m_lastChange = 0;
+    Point m_viewOffset;
+    Point m_lastViewOffset;
 };
 
 } // namespace plat

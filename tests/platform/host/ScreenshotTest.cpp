@@ -90,8 +90,9 @@ TEST(DisplayAdaptation, TheHeadlessStageFollowsTheDeviceScreen)
     ASSERT_TRUE(o.device);
     HeadlessHost host(std::move(o));
     EXPECT_EQ(host.stage().stageWidth(), 640);
-    EXPECT_EQ(host.stage().stageHeight(), 1137);
+    EXPECT_EQ(host.stage().stageHeight(), 960) << "the stage keeps its size; the frame grows around it";
     EXPECT_EQ(host.core().frame().height(), 1137);
+    EXPECT_EQ(host.core().viewOffset().y, (1137 - 960) / 2.0);
     EXPECT_EQ(host.context().display, (DisplaySize{640, 1137}));
 }
 

@@ -324,3 +324,19 @@ TEST(RenderScene, StageSceneAtAFewPixels)
     EXPECT_EQ(target.pixel(550, 150), 0xffffffffu);
     EXPECT_EQ(target.pixel(510, 110), 0xff336699u); // sheet outside the circle is masked away
 }
+
+TEST(RenderView, ATallerFrameShowsTheStageCentredWithItsMargins)
+{
+    auto stage = Stage::create();
+    stage->addChild(rt::rect(0, 0, 10, 10, 0xff0000));
+    stage->addChild(rt::rect(0, -60, 10, 10, 0x00ff00)); // art in the margin above the stage
+    RenderTarget frame(640, 1136);
+    Renderer r;
+    r.setViewOffset({0, 88});
+    r.render(*stage, frame);
+    EXPECT_TRUE(rt::near(frame.pixel(5, 93), 0xffff0000)) << rt::hex(frame.pixel(5, 93));
+    EXPECT_TRUE(rt::near(frame.pixel(5, 33), 0xff00ff00)) << rt::hex(frame.pixel(5, 33));
+    EXPECT_FALSE(r.needsRender(*stage, frame));
+    r.setViewOffset({0, 0});
+    EXPECT_TRUE(r.needsRender(*stage, frame)) << "a moved view is a changed frame";
+}
