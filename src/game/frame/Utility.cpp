@@ -1,6 +1,9 @@
 #include "game/frame/Utility.h"
 
+#include "game/frame/Main.h"
 #include "platform/core/Random.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/net/Browser.h"
 
 #include <cmath>
 
@@ -79,4 +82,40 @@ std::string MyUtil::Han2Zen(std::string_view text)
         }
     }
     return out;
+}
+
+std::array<std::string, 3> MyUtil::secToArray(long long s)
+{
+    if (s <= 0)
+        return {"00", "00", "00"};
+    auto two = [](long long v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); };
+    return {two(s / 3600), two(s % 3600 / 60), two(s % 60)};
+}
+
+plat::Point MyUtil::getGlobalPoint(const plat::DisplayObject& o) { return o.localToGlobal({0, 0}); }
+
+void MyUtil::webOpen(const std::string& url)
+{
+    try {
+        plat::browser().open(url);
+    } catch (const std::exception&) {
+        // The player is never told; the game goes on.
+    }
+}
+
+std::string MyUtil::reviewUrl(const std::string& domain, int appID)
+{
+    if (domain.empty())
+        return {};
+    return "http://" + domain + "/api_v1/review.php?app_id=" + std::to_string(appID);
+}
+
+void MyUtil::_review()
+{
+    Main* m = Main::getInstance();
+    if (!m)
+        return;
+    std::string url = reviewUrl(m->domain, m->appID);
+    if (!url.empty())
+        webOpen(url);
 }
