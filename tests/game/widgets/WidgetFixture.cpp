@@ -1,0 +1,3 @@
+#include "WidgetFixture.h"
+
+plat::SymbolLibrary* WidgetFixture::s_lib = nullptr;
