@@ -1,5 +1,7 @@
 #include "platform/device/HtmlScan.h"
 
+#include "platform/text/Utf.h"
+
 #include <cstdlib>
 
 namespace plat {
@@ -20,26 +22,6 @@ size_t findNoCase(std::string_view hay, std::string_view needle, size_t from = 0
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-void appendUtf8(unsigned long cp, std::string& out)
-{
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 } // namespace
 
@@ -63,7 +45,7 @@ std::string decodeEntities(std::string_view t)
             std::string digits = name.substr(hex ? 2 : 1);
             char* end = nullptr;
             unsigned long cp = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
-            if (!digits.empty() && end && *end == '\0') appendUtf8(cp, rep);
+            if (!digits.empty() && end && *end == '\0') utf::appendUtf8(rep, cp == 0 || cp > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(cp));
         }
         if (rep.empty()) { out += '&'; continue; }
         out += rep;
