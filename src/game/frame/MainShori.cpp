@@ -37,9 +37,8 @@ void MainShori::_constract(Main& m)
         m.fps = static_cast<int>(h.stage.frameRate());
     h.stage.setQuality("low");
     h.stage.setScaleMode("showAll");
-    // Show-all: the 640 x 960 stage sits in the middle of a taller screen, so
-    // the margins above and below show the work area around it.
-    m.setPosition(0, static_cast<int>(h.stage.stageHeight() - Main::stageHeight) / 2);
+    // Show-all: the host shows the 640 x 960 stage in the middle of a taller
+    // screen, the work area's margins above and below it.
     h.lifecycle.setKeepAwake(true);
     // Touch points: the platform already delivers one finger as pointer events.
     plat::DisplaySize d = displayOf(h.device);

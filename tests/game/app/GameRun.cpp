@@ -1,0 +1,121 @@
+#include "GameRun.h"
+
+#include "game/frame/Base_pop.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HostAssets.h"
+#include "platform/symbols/SymbolLibrary.h"
+
+#include <algorithm>
+
+namespace {
+
+/** A shared pop-up as the four of the application object behave (they stay usable after _remove). */
+class TestSharedPop : public Base_pop {
+public:
+    void _remove() override
+    {
+        to_stop();
+        myUser.clear();
+    }
+};
+
+// Stand-in art of the shared pop-ups for as long as the game has none of its own.
+const char* kPopupArt = R"({
+  "format": 1,
+  "symbols": {
+    "TestPopDim": { "kind": "shape", "draw": [ { "fill": "#000000" }, { "rect": [-100, -100, 840, 1160] } ] },
+    "Setting_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] },
+    "Except_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] },
+    "Bag_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] },
+    "Order_Detail_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] }
+  }
+})";
+
+// One library for the whole test run: loading the art once keeps each run cheap.
+const plat::HostAssets& gameAssets()
+{
+    static plat::HostAssets assets = [] {
+        plat::HostAssets a = plat::loadHostAssets(std::string(WELL_SOURCE_DIR) + "/assets", &Main::registerSymbols, false);
+        for (const char* pop : {"Setting_pop", "Except_pop", "Bag_pop", "Order_Detail_pop"})
+            if (a.symbols->has(pop))
+                return a; // the game's own pop-ups are there
+        a.symbols->loadText(kPopupArt, "test-popups.json");
+        for (const char* pop : {"Setting_pop", "Except_pop", "Bag_pop", "Order_Detail_pop"})
+            a.symbols->bindClass<TestSharedPop>(pop);
+        return a;
+    }();
+    return assets;
+}
+
+} // namespace
+
+GameRun::GameRun(GameRunOptions options)
+    : m_notifier(std::make_shared<plat::RecordingNotifier>()), m_push(std::make_shared<plat::RecordingPushRegistrar>())
+{
+    plat::HeadlessOptions o;
+    o.assets = gameAssets();
+    o.device = plat::DeviceProfile::preset(options.device);
+    o.storeDir = options.storeDir;
+    m_host = std::make_unique<plat::HeadlessHost>(std::move(o));
+    MainSetup setup;
+    setup.settings = options.settings;
+    setup.notifier = m_notifier;
+    setup.pushRegistrar = m_push;
+    m_host->start([this, setup] {
+        plat::Ref<Main> m = Main::create(setup);
+        m_main = m.get();
+        return plat::Ref<plat::DisplayObject>(m);
+    });
+}
+
+GameRun::~GameRun() = default;
+
+void GameRun::frames(int n) { m_host->runFrames(n); }
+
+bool GameRun::runUntil(const std::function<bool()>& pred, int max)
+{
+    for (int i = 0; i < max; ++i) {
+        m_host->runFrames(1);
+        if (pred())
+            return true;
+    }
+    return false;
+}
+
+bool GameRun::finishChange(int max)
+{
+    return runUntil([this] { return scenes().isStarted() && !scenes().curtain()->parent(); }, max);
+}
+
+void GameRun::suspend()
+{
+    m_suspendedAtMs = m_host->clock().wallMs();
+    m_host->notify(plat::LifecycleEvent::Deactivate);
+}
+
+void GameRun::resume(int secondsAway)
+{
+    // Frames run while away also move the wall clock: count from the stored second.
+    int64_t at = (m_suspendedAtMs / 1000 + secondsAway) * 1000;
+    m_host->clock().setWallMs(std::max(at, m_host->clock().wallMs()));
+    m_host->notify(plat::LifecycleEvent::Activate);
+}
+
+std::vector<plat::DisplayObject*> GameRun::scenesOnDisplay() const
+{
+    std::vector<plat::DisplayObject*> out;
+    for (auto& c : m_main->children())
+        if (dynamic_cast<IFScene*>(c.get()))
+            out.push_back(c.get());
+    return out;
+}
+
+bool GameRun::started(const std::string& sceneClass) const
+{
+    return scenes().isStarted() && scenes().currentClass() == sceneClass;
+}
+
+void GameRun::registerLogScene(const std::string& sceneClass, std::vector<std::string>* log)
+{
+    scenes().registScence(sceneClass, [sceneClass, log] { return plat::Ref<plat::DisplayObject>(plat::adopt(new LogScene(sceneClass, log))); });
+}
