@@ -8,8 +8,11 @@
 #include "game/frame/MainShori.h"
 #include "game/frame/MyClickManager.h"
 #include "game/frame/SceneController.h"
+#include "game/frame/SoundMaster.h"
 #include "game/frame/StartScene.h"
 #include "game/frame/TitleScene.h"
+#include "game/scenes/WidgetContext.h"
+#include "game/scenes/WidgetSymbols.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/notify/KvPushIOS.h"
 #include "game/services/notify/MyDB.h"
@@ -22,7 +25,6 @@
 #include "platform/device/LocalNotifier.h"
 #include "platform/device/PushRegistrar.h"
 #include "platform/display/Stage.h"
-#include "platform/sound/SoundSystem.h"
 #include "platform/symbols/SymbolLibrary.h"
 
 namespace {
@@ -48,14 +50,17 @@ Main* Main::getInstance() { return g_instance; }
 Main::~Main()
 {
     sceneController.reset();
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        WidgetContext::current() = WidgetContext{};
+    }
 }
 
 void Main::registerSymbols(plat::SymbolLibrary& library)
 {
     library.bindClass<StartScene>("StartScene");
     library.bindClass<TitleScene>("TitleScene");
+    registerWidgetSymbols(library);
 }
 
 void Main::makeDeviceServices()
@@ -156,7 +161,7 @@ void Main::start(plat::HostContext& host)
     // 10.-13. Sharing, taps, sound, bitmaps.
     myTW = std::make_unique<MyTweet>(domain, appName, appPrefix);
     myClickManager = std::make_unique<MyClickManager>(-0.3);
-    soundMaster.attach(&host.sound); // SLOT: the sound table is created here once it exists
+    soundMaster = std::make_unique<SoundMaster>(host.sound, *so); // applies the stored sound switch
     auto* library = dynamic_cast<plat::SymbolLibrary*>(host.symbols);
     if (!library)
         throw plat::DeveloperError("the game needs the host's symbol library (it runs without assets)");
@@ -173,6 +178,8 @@ void Main::start(plat::HostContext& host)
     hooks.sinsaCheck = [this] { return adManager->sinsaCheck(); };
     hooks.sawattaTime = [this] { return memento_sawattaTime; };
     savedata = std::make_unique<Savedata>(*pro, *so, std::move(hooks)); // loads
+    // The widgets are made by the library without arguments and find the services here.
+    WidgetContext::current() = WidgetContext{bitmapDataMaster.get(), pro.get(), savedata.get()};
 
     // 15. First run.
     if (so->getInt("ini") == 0) {
@@ -292,34 +299,3 @@ void Main::onActivate()
 }
 
 void Main::onExiting() { MainShori::_exit(*this); }
-
-// --- sound slot ------------------------------------------------------------------------
-
-void Main::SoundSlot::stopBGM()
-{
-    if (!m_sound)
-        return;
-    m_sound->stopAll();
-    // Nothing plays now, so a suspension left from the background is over.
-    m_sound->resume();
-}
-
-void Main::SoundSlot::stopSEAll() { stopBGM(); }
-void Main::SoundSlot::chudanBGM()
-{
-    if (m_sound)
-        m_sound->suspend();
-}
-void Main::SoundSlot::chudanSEAll() { chudanBGM(); }
-void Main::SoundSlot::rePlayBGM()
-{
-    if (m_sound)
-        m_sound->resume();
-}
-void Main::SoundSlot::rePlaySEAll() { rePlayBGM(); }
-
-void Main::SoundSlot::playSE(const std::string& id)
-{
-    if (m_sound && m_sound->has(id))
-        m_sound->play(id);
-}

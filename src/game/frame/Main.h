@@ -18,7 +18,6 @@
 namespace plat {
 class LocalNotifier;
 class PushRegistrar;
-class SoundSystem;
 class SymbolLibrary;
 } // namespace plat
 
@@ -33,6 +32,7 @@ class MyTweet;
 class Pro;
 class Savedata;
 class SceneController;
+class SoundMaster;
 
 /** What the host cannot lend the application object; tests replace these. */
 struct MainSetup {
@@ -105,27 +105,7 @@ public:
     std::unique_ptr<BitmapDataMaster> bitmapDataMaster;
     std::unique_ptr<Savedata> savedata;
 
-    /**
-     * SLOT: the sound table SoundMaster (built in its own issue). Until it is
-     * here, these calls act on the platform's sound service as a whole (every
-     * channel is music and effect alike) and effects play by name; start-up
-     * step 12 then creates the sound table in place of this object.
-     */
-    class SoundSlot {
-    public:
-        void stopBGM();
-        void stopSEAll();
-        void chudanBGM();
-        void chudanSEAll();
-        void rePlayBGM();
-        void rePlaySEAll();
-        /** Plays an effect once when the sound bank has it. */
-        void playSE(const std::string& id);
-        void attach(plat::SoundSystem* sound) { m_sound = sound; }
-
-    private:
-        plat::SoundSystem* m_sound = nullptr;
-    } soundMaster;
+    std::unique_ptr<SoundMaster> soundMaster;
 
     MyNotifications* notifications() const { return m_notifications.get(); }
     plat::HostContext& host() const { return *m_host; }

@@ -3,6 +3,7 @@
 #include "game/data/Savedata.h"
 #include "game/frame/Main.h"
 #include "game/frame/SceneController.h"
+#include "game/frame/SoundMaster.h"
 #include "game/services/ads/AdManager.h"
 #include "platform/core/Clock.h"
 #include "platform/device/AppLifecycle.h"
@@ -54,8 +55,8 @@ void MainShori::_chudan(Main& m)
     h.lifecycle.setKeepAwake(false);
     m.chudanFlg = 1;
     m.adManager->_adChudanAll();
-    m.soundMaster.chudanBGM();
-    m.soundMaster.chudanSEAll();
+    m.soundMaster->chudanBGM();
+    m.soundMaster->chudanSEAll();
     m.sceneController->_chudan();
     // Changes kept in memory only (break times, first finds, first visits, the
     // book's seen marks) would be lost if the phone ends the app now.
@@ -82,8 +83,8 @@ void MainShori::_active(Main& m, int chudan_sec)
     int64_t last = m.so->getInt("lastAppData");
     if (last != 0 && plat::clock().wallSeconds() - last >= chudan_sec) {
         ads.interAdMC()->clear();
-        m.soundMaster.stopBGM();
-        m.soundMaster.stopSEAll();
+        m.soundMaster->stopBGM();
+        m.soundMaster->stopSEAll();
         ads._adStopAll();
         ads.zengamenCnt = 0;
         // Nothing of the old session may stay open over the title.
@@ -92,8 +93,8 @@ void MainShori::_active(Main& m, int chudan_sec)
         return;
     }
 
-    m.soundMaster.rePlayBGM();
-    m.soundMaster.rePlaySEAll();
+    m.soundMaster->rePlayBGM();
+    m.soundMaster->rePlaySEAll();
     m.sceneController->_active();
     // The system's permission question of a push registration was this
     // suspension: no ads come back on its answer.

@@ -2,11 +2,12 @@
 
 #include "game/frame/Main.h"
 #include "game/frame/SceneController.h"
+#include "game/frame/SoundMaster.h"
 
 StartScene::StartScene()
 {
-    if (Main* m = Main::getInstance())
-        m->soundMaster.stopBGM();
+    if (Main* m = Main::getInstance(); m && m->soundMaster)
+        m->soundMaster->stopBGM();
 }
 
 void StartScene::_start()

@@ -2,6 +2,7 @@
 
 #include "game/frame/Main.h"
 #include "game/frame/MyClickManager.h"
+#include "game/frame/SoundMaster.h"
 
 TitleScene::TitleScene() = default;
 
@@ -17,8 +18,8 @@ void TitleScene::_start()
 void TitleScene::_start_btn()
 {
     ++m_startTaps;
-    if (Main* m = Main::getInstance())
-        m->soundMaster.playSE("putglass");
+    if (Main* m = Main::getInstance(); m && m->soundMaster)
+        m->soundMaster->playSE(SoundMaster::SE_CLICK);
 }
 
 void TitleScene::_remove()

@@ -3,17 +3,14 @@
 
 #include "game/data/Savedata.h"
 #include "game/frame/Base_pop.h"
+#include "game/frame/SoundMaster.h"
 #include "game/frame/StartScene.h"
 #include "game/frame/TitleScene.h"
 #include "game/services/ads/AdManager.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
-#include "platform/sound/FakeAudioBackend.h"
-#include "platform/sound/SoundSystem.h"
 
 #include <gtest/gtest.h>
-
-using Kind = plat::FakeAudioBackend::Event::Kind;
 
 namespace {
 
@@ -21,7 +18,7 @@ namespace {
 struct AtGameScene {
     GameRun g;
     std::vector<std::string> log;
-    plat::Ref<plat::SoundChannel> music;
+    MySound* music = nullptr;
 
     AtGameScene()
     {
@@ -30,13 +27,12 @@ struct AtGameScene {
         g.scenes().toScene("GameScene");
         EXPECT_TRUE(g.finishChange());
         g.main().ad_fotter->_start();
-        music = g.host().context().sound.createChannel();
-        music->play("TitleSound");
-        g.host().audio().clearEvents();
+        g.main().soundMaster->playBGM(SoundMaster::BGM_TITLE);
+        music = g.main().soundMaster->manager().findBGM(SoundMaster::BGM_TITLE);
         log.clear();
     }
     Main& main() { return g.main(); }
-    int audio(Kind k) { return static_cast<int>(g.host().audio().events(k).size()); }
+    bool musicPlays() const { return music->playFlg() == 1; }
 };
 
 } // namespace
@@ -50,7 +46,7 @@ TEST(Suspension, StopsTheFramesStoresTheTimeAndHoldsAdsSoundAndScene)
     EXPECT_EQ(main.chudanFlg, 1);
     EXPECT_FALSE(s.g.host().stage().keepAwake());
     EXPECT_EQ(main.ad_fotter->chudanFlg, 1);
-    EXPECT_EQ(s.audio(Kind::Suspend), 1);
+    EXPECT_EQ(s.music->chudanFlg(), 1) << "the music is held where it was";
     EXPECT_EQ(s.log, std::vector<std::string>{"GameScene._chudan"});
     EXPECT_EQ(main.so->getInt("lastAppData"), plat::clock().wallSeconds());
 
@@ -59,9 +55,9 @@ TEST(Suspension, StopsTheFramesStoresTheTimeAndHoldsAdsSoundAndScene)
     EXPECT_EQ(main.chudanFlg, 0);
     EXPECT_TRUE(s.g.host().stage().keepAwake());
     EXPECT_EQ(main.ad_fotter->chudanFlg, 0) << "the ad frames show again";
-    EXPECT_EQ(s.audio(Kind::Resume), 1);
     EXPECT_EQ(s.log, (std::vector<std::string>{"GameScene._chudan", "GameScene._active"}));
-    EXPECT_TRUE(s.music->playing());
+    EXPECT_TRUE(s.musicPlays());
+    EXPECT_EQ(s.music->chudanFlg(), 0);
 }
 
 TEST(Suspension, NoFrameRunsWhileAwayAndTheStartScreenCountsOnAfterwards)
@@ -129,12 +125,12 @@ TEST(Resumption, AwayTimeDecidesBetweenTheSceneAndTheTitle)
             EXPECT_EQ(main.adManager->interAdMC()->clearCount(), clears + 1) << c.what;
             EXPECT_EQ(main.adManager->interAdMC()->sceneChangeCnt(), 0) << c.what;
             EXPECT_FALSE(main.ad_fotter->started()) << c.what << ": every ad frame is stopped";
-            EXPECT_FALSE(s.music->playing()) << c.what << ": the music is stopped";
-            EXPECT_FALSE(s.g.host().context().sound.suspended()) << c.what << ": and sound works again";
+            EXPECT_FALSE(s.musicPlays()) << c.what << ": the music is stopped";
+            EXPECT_EQ(main.soundMaster->manager().nowBGM(), "") << c.what;
         } else {
             EXPECT_EQ(s.log, (std::vector<std::string>{"GameScene._chudan", "GameScene._active"})) << c.what;
             EXPECT_EQ(main.adManager->zengamenCnt, 3) << c.what;
-            EXPECT_TRUE(s.music->playing()) << c.what;
+            EXPECT_TRUE(s.musicPlays()) << c.what;
             EXPECT_TRUE(main.ad_fotter->started() && main.ad_fotter->chudanFlg == 0) << c.what;
         }
         EXPECT_EQ(s.g.host().stage().frameRate(), 24) << c.what;
@@ -156,7 +152,7 @@ TEST(Resumption, AfterAPushRegistrationTheAdStepsAreSkippedOnce)
     s.g.suspend();
     s.g.resume(10);
     EXPECT_EQ(s.log, (std::vector<std::string>{"GameScene._chudan", "GameScene._active"})) << "the scene resumes";
-    EXPECT_TRUE(s.music->playing());
+    EXPECT_TRUE(s.musicPlays());
     EXPECT_EQ(main.ad_fotter->chudanFlg, 1) << "the ad frames stay hidden";
     EXPECT_FALSE(main.adManager->_is_disp_interAdMC());
     EXPECT_EQ(s.g.scenes().pushCnt, 0);
