@@ -82,7 +82,14 @@ void Main::makeDeviceServices()
     m_notifications = std::make_unique<MyNotifications>(*m_notifier, h.device.manufacturer);
 }
 
-plat::Ref<plat::DisplayObject> Main::createScene(const std::string& name) { return m_host->createSymbol(name); }
+// Named by its class, so input scripts reach its children ("root.TitleScene.start_btn").
+plat::Ref<plat::DisplayObject> Main::createScene(const std::string& name)
+{
+    plat::Ref<plat::DisplayObject> scene = m_host->createSymbol(name);
+    if (scene->name().empty())
+        scene->setName(name);
+    return scene;
+}
 
 void Main::start(plat::HostContext& host)
 {

@@ -105,3 +105,12 @@ TEST(TitleTaps, TheSceneDropsItsButtonWhenItGoes)
     s.g.scenes().toScene("TitleScene");
     EXPECT_FALSE(taps.isRegistered(s.button));
 }
+
+TEST(TitleTaps, InputScriptsReachTheButtonByItsPath)
+{
+    AtTitle s;
+    EXPECT_EQ(s.title->name(), "TitleScene") << "scenes are named by their class";
+    s.g.host().tap("root.TitleScene.start_btn");
+    s.g.frames(1);
+    EXPECT_EQ(s.title->startTaps(), 1);
+}
