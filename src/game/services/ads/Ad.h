@@ -12,7 +12,7 @@ namespace plat { class DisplayObject; }
 
 class Ad {
 public:
-    /** page: the address without the random part (empty when no portal host is set). */
+    /** adUrl: the page address without the random part (empty when no portal host is set). */
     Ad(std::string adUrl, int width, int height, int reload_sec);
 
     /** Starts the frame over the placeholder (its stage rectangle), or at its own rectangle. */

@@ -3,7 +3,7 @@
 // frames, the interstitial and the maker's own full-screen ad and app wall
 // live behind this class.
 //
-// Stand-in until the ad Parts are built: the frames, the interstitial and the
+// Stand-in until the ads are built: the frames, the interstitial and the
 // two own views keep the state their callers rely on (started, held hidden,
 // shown, counters, triggers) but load no page, so sinsaCheck() stays false
 // and the game uses its layouts without ads.
