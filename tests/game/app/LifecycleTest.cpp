@@ -210,12 +210,13 @@ TEST(SharedPopups, EachGetterMakesOneObjectAndRaisesItEveryTime)
     GameRun g;
     ASSERT_TRUE(g.runUntil([&] { return g.started("StartScene"); }));
     Main& main = g.main();
-    Base_pop* (Main::*getters[])() = {&Main::_setting_btn, &Main::callException_pop, &Main::_bag_btn, &Main::call_OrderDetailPop};
+    using Getter = Base_pop* (Main::*)();
+    const std::vector<Getter> getters = {&Main::_setting_btn, &Main::callException_pop, &Main::_bag_btn, &Main::call_OrderDetailPop};
     std::vector<Base_pop*> made;
-    for (auto get : getters)
+    for (Getter get : getters)
         made.push_back((main.*get)());
-    for (size_t i = 0; i < made.size(); ++i) {
-        Base_pop* again = (main.*getters[i])();
+    for (size_t i = 0; i < getters.size(); ++i) {
+        Base_pop* again = (main.*getters.at(i))();
         EXPECT_EQ(again, made[i]);
         EXPECT_EQ(main.getChildAt(main.numChildren() - 1), again) << "raised to the top";
         EXPECT_EQ(again->startFlg, 0);
