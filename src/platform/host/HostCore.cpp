@@ -3,6 +3,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/core/Random.h"
+#include "platform/device/WebView.h"
+#include "platform/device/WebViewDisplay.h"
 #include "platform/display/Event.h"
 #include "platform/display/InputRouter.h"
 #include "platform/net/HttpClient.h"
@@ -55,7 +57,10 @@ HostCore::HostCore(HostSetup setup)
     m_loop.addService([] { timers().update(); });
     m_loop.addService([] { httpClient().poll(); });
     m_loop.setInput([this] { deliverInput(); });
-    m_loop.setRender([this] { render(); });
+    m_loop.setRender([this] {
+        syncWebViews();
+        render();
+    });
 }
 
 HostCore::~HostCore()
@@ -111,6 +116,17 @@ void HostCore::deliverInput()
         Point p{a.x, a.y};
         if (!a.path.empty())
             p = pointOf(a.path, a.origin.empty() ? std::string("input") : a.origin);
+        // A web view lies over the stage, as a phone's native view does: it takes the touches inside it.
+        if (a.phase == PointerAction::Phase::Down || a.phase == PointerAction::Phase::Tap) {
+            if (WebView::routeTap(p)) {
+                m_pressInWebView = a.phase == PointerAction::Phase::Down;
+                continue;
+            }
+        } else if (m_pressInWebView) {
+            if (a.phase != PointerAction::Phase::Move)
+                m_pressInWebView = false;
+            continue;
+        }
         switch (a.phase) {
         case PointerAction::Phase::Down: router.pointerDown(p.x, p.y, a.pointerId); break;
         case PointerAction::Phase::Move: router.pointerMove(p.x, p.y, a.pointerId); break;
@@ -122,6 +138,41 @@ void HostCore::deliverInput()
         case PointerAction::Phase::Cancel: router.cancel(); break;
         }
     }
+}
+
+void HostCore::syncWebViews()
+{
+    auto views = WebView::attachedViews();
+    if (views.empty() && !m_webLayer)
+        return;
+    if (!m_webLayer) {
+        m_webLayer = Container::create();
+        m_webLayer->setName("webViews");
+        m_webLayer->setMouseChildren(false);
+        m_webLayer->setMouseEnabled(false);
+    }
+    // Drop pictures of views that were detached, then add the new ones in attach order.
+    for (int i = m_webLayer->numChildren() - 1; i >= 0; --i) {
+        auto* d = static_cast<WebViewDisplay*>(m_webLayer->getChildAt(i));
+        bool still = false;
+        for (auto& v : views)
+            still = still || v.get() == d->view();
+        if (!still)
+            m_webLayer->removeChildAt(i);
+    }
+    for (auto& v : views) {
+        bool shown = false;
+        for (auto& c : m_webLayer->children())
+            shown = shown || static_cast<WebViewDisplay*>(c.get())->view() == v.get();
+        if (!shown)
+            m_webLayer->addChild(WebViewDisplay::create(v));
+    }
+    if (m_webLayer->numChildren() == 0) {
+        m_webLayer->removeFromParent();
+        return;
+    }
+    if (m_webLayer->parent() != m_stage.get() || m_stage->getChildIndex(m_webLayer.get()) != m_stage->numChildren() - 1)
+        m_stage->addChild(m_webLayer);
 }
 
 void HostCore::render()

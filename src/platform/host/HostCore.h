@@ -93,6 +93,7 @@ public:
 private:
     void deliverInput();
     void render();
+    void syncWebViews();
 
     DeviceProfile m_device;
     std::filesystem::path m_assetsDir;
@@ -110,6 +111,9 @@ private:
     std::function<void(bool)> m_presenter;
     Ref<DisplayObject> m_root;
     bool m_renderedOnce = false;
+    // The pictures of attached web views, kept above everything on the stage.
+    Ref<Container> m_webLayer;
+    bool m_pressInWebView = false; // a press a web view took: its moves and release are its too
 };
 
 } // namespace plat

@@ -3,6 +3,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/device/AppLifecycle.h"
+#include "platform/device/WebView.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -116,4 +117,34 @@ TEST(HeadlessLifecycle, TheAppsExitCodeEndsTheRun)
     }), 100);
     EXPECT_EQ(code, 3);
     EXPECT_EQ(host.frame(), 3);
+}
+
+TEST(HeadlessInput, AnAttachedWebViewLiesOverTheStageAndTakesItsTouches)
+{
+    int boxPresses = 0;
+    HeadlessHost host(HeadlessOptions{});
+    host.start(HostTestApp::factory([&](HostTestApp& app, HostContext&) {
+        auto box = addBox(app, "box", 0, 0, 640, 400);
+        box->addEventListener(EventType::MOUSE_DOWN, [&](Event&) { ++boxPresses; });
+    }));
+    auto view = FakeWebView::create();
+    view->setViewport({0, 0, 320, 100});
+    view->attach();
+    host.runFrames(1);
+    ASSERT_GT(host.stage().numChildren(), 0);
+    EXPECT_EQ(host.stage().getChildAt(host.stage().numChildren() - 1)->name(), "webViews");
+
+    host.press(50, 50); // inside the view: the stage never sees the press, its move or its release
+    host.move(60, 200);
+    host.release(60, 200);
+    host.tap(50, 300); // beside it
+    host.runFrames(1);
+    EXPECT_EQ(boxPresses, 1);
+
+    view->detach();
+    host.runFrames(1);
+    EXPECT_EQ(host.stage().findByPath("webViews"), nullptr);
+    host.tap(50, 50);
+    host.runFrames(1);
+    EXPECT_EQ(boxPresses, 2);
 }
