@@ -1,6 +1,7 @@
 // The game in a real desktop window under Xvfb: focus loss suspends it (the
 // frames stop), focus return resumes it, closing the window exits with 0.
 #include "game/frame/Main.h"
+#include "support/Xvfb.h"
 #include "game/frame/SceneController.h"
 #include "platform/device/LocalNotifier.h"
 #include "platform/display/Stage.h"
@@ -25,57 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/** An Xvfb on a display number it picks itself, stopped by its pid when done. */
-class Xvfb {
-public:
-    bool start()
-    {
-        if (access("/usr/bin/Xvfb", X_OK) != 0)
-            return false;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            int devnull = open("/dev/null", O_RDWR);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (m_pid > 0 && number.find('\n') == std::string::npos && poll(&p, 1, 10'000) > 0) {
-            char buf[16];
-            ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            number.append(buf, size_t(n));
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos)
-            return false;
-        m_display = ":" + number.substr(0, number.find('\n'));
-        return true;
-    }
-    ~Xvfb()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
-
 void pushWindowEvent(uint32_t window, Uint8 what)
 {
     SDL_Event e{};
@@ -89,8 +39,8 @@ void pushWindowEvent(uint32_t window, Uint8 what)
 
 TEST(Window, FocusLossSuspendsFocusReturnResumesClosingExits)
 {
-    Xvfb server;
-    if (!server.start())
+    testsupport::Xvfb server;
+    if (!server.start(testsupport::findXvfb(), "800x1000x24"))
         GTEST_SKIP() << "no Xvfb to open a window on";
     fs::path dir = fs::temp_directory_path() / ("well-window-test-" + std::to_string(getpid()));
     fs::create_directories(dir);

@@ -4,6 +4,7 @@
 // check the pointer (mouse and touch as one, through the letterbox), focus
 // as deactivate/activate and closing as exiting.
 #include "HostTestApp.h"
+#include "support/Xvfb.h"
 
 #include "platform/device/AppLifecycle.h"
 #include "platform/display/Stage.h"
@@ -29,78 +30,6 @@ using namespace plat;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string findXvfb()
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        std::string d = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        fs::path p = fs::path(d.empty() ? "." : d) / "Xvfb";
-        if (access(p.c_str(), X_OK) == 0)
-            return p.string();
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return {};
-}
-
-/** An Xvfb on a display number it picks itself (-displayfd), stopped by pid when done. */
-class Xvfb {
-public:
-    bool start(const std::string& binary)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            int devnull = open("/dev/null", O_RDWR);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            std::string fd = std::to_string(fds[1]);
-            execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x800x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (m_pid < 0) {
-            close(fds[0]);
-            return false;
-        }
-        // The display number arrives as a line once the server is ready.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (number.find('\n') == std::string::npos && poll(&p, 1, 10'000) > 0) {
-            char buf[16];
-            ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            number.append(buf, size_t(n));
-        }
-        close(fds[0]);
-        if (number.empty() || number.find('\n') == std::string::npos)
-            return false;
-        m_display = ":" + number.substr(0, number.find('\n'));
-        return true;
-    }
-    ~Xvfb()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
 
 /** What the app in the window pushes into SDL's queue at the end of a frame (read in the next frame). */
 void pushEvents(int frame, uint32_t window)
@@ -169,11 +98,11 @@ uint32_t pngPixel(const fs::path& file, int x, int y, int* w, int* h)
 
 TEST(DesktopSmoke, WindowShowsTheStageLetterboxed)
 {
-    std::string xvfb = findXvfb();
+    std::string xvfb = testsupport::findXvfb();
     if (xvfb.empty())
         GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb server;
-    ASSERT_TRUE(server.start(xvfb)) << "Xvfb did not start within 10 s";
+    testsupport::Xvfb server;
+    ASSERT_TRUE(server.start(xvfb, "800x800x24")) << "Xvfb did not start within 10 s";
 
     fs::path dir = fs::temp_directory_path() / ("well-desktop-smoke-" + std::to_string(getpid()));
     fs::create_directories(dir);
