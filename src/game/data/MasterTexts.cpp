@@ -1,5 +1,8 @@
 #include "game/data/MasterTexts.h"
 
+#include "platform/display/Container.h"
+#include "platform/text/TextField.h"
+
 #include "platform/core/Error.h"
 
 #include <filesystem>
@@ -39,6 +42,15 @@ std::string MasterTexts::toFieldText(std::string fileText)
         }
     }
     return out;
+}
+
+MasterTexts MasterTexts::fromTextMasta(const plat::Container& textMasta)
+{
+    MasterTexts texts;
+    for (const auto& child : textMasta.children())
+        if (auto* field = dynamic_cast<const plat::TextField*>(child.get()))
+            texts.set(field->name(), toFieldText(field->text()));
+    return texts;
 }
 
 MasterTexts MasterTexts::loadDirectory(const std::string& dir)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace plat { class Container; }
+
 class MasterTexts {
 public:
     void set(const std::string& field, std::string text);
@@ -22,6 +24,8 @@ public:
     static std::string toFieldText(std::string fileText);
     /** Every <fieldName>.txt of a directory. A directory that cannot be read is a developer error. */
     static MasterTexts loadDirectory(const std::string& dir);
+    /** The text fields of the library clip TextMasta, each under its instance name. */
+    static MasterTexts fromTextMasta(const plat::Container& textMasta);
 
 private:
     std::map<std::string, std::string> m_fields;

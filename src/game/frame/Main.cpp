@@ -118,9 +118,15 @@ void Main::start(plat::HostContext& host)
     host.lifecycle.addListener(plat::LifecycleEvent::Deactivate, [this] { onDeactivate(); }, plat::OwnerCheck(this));
     host.lifecycle.addListener(plat::LifecycleEvent::Exiting, [this] { onExiting(); }, plat::OwnerCheck(this));
 
-    // 5. The master tables.
-    std::string content = m_setup.contentDir.empty() ? (host.assetsDir / "content").string() : m_setup.contentDir;
-    pro = std::make_unique<Pro>(MasterTexts::loadDirectory(content), displaynHeight);
+    // 5. The master tables: the text fields of the library clip TextMasta (a test may name a folder instead).
+    if (m_setup.contentDir.empty()) {
+        auto textMasta = plat::Ref<plat::Container>(dynamic_cast<plat::Container*>(host.createSymbol("TextMasta").get()));
+        if (!textMasta)
+            throw plat::DeveloperError("★ERROR:TextMastaがクリップではない");
+        pro = std::make_unique<Pro>(MasterTexts::fromTextMasta(*textMasta), displaynHeight);
+    } else {
+        pro = std::make_unique<Pro>(MasterTexts::loadDirectory(m_setup.contentDir), displaynHeight);
+    }
 
     // 6. Ads, the maker's own views and the interstitial.
     adManager = std::make_unique<AdManager>(this, domain, appID, appPrefix, vNo);

@@ -1,6 +1,8 @@
 #include "platform/symbols/ArtParser.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace plat {
 
@@ -63,7 +65,7 @@ std::vector<SymbolDef> parseArtFile(std::string_view text, const std::string& fi
             def.bitmap = parseBitmap(n, baseDir);
         } else if (kind == "text") {
             def.kind = SymbolKind::Text;
-            def.text = parseText(n);
+            def.text = parseText(n, baseDir);
         } else {
             n.failAt("kind", "unknown kind \"" + kind + "\" (clip, shape, bitmap or text)");
         }
@@ -114,10 +116,10 @@ BitmapDef parseBitmap(const ArtNode& n, const std::string& baseDir)
     return b;
 }
 
-TextDef parseText(const ArtNode& n)
+TextDef parseText(const ArtNode& n, const std::string& baseDir)
 {
     n.allowOnly({"kind", "width", "height", "font", "size", "color", "bold", "kerning", "align", "leading",
-                 "letterSpacing", "text", "htmlText", "multiline", "wordWrap", "autoSize", "selectable", "border",
+                 "letterSpacing", "text", "htmlText", "textFile", "multiline", "wordWrap", "autoSize", "selectable", "border",
                  "borderColor", "background", "backgroundColor"});
     TextDef t;
     t.width = n.number("width", t.width);
@@ -142,6 +144,20 @@ TextDef parseText(const ArtNode& n)
         n.failAt("htmlText", "give text or htmlText, not both");
     t.text = n.string("text", "");
     t.htmlText = n.string("htmlText", "");
+    if (n.has("textFile")) {
+        // Long texts (the master tables) live in files of their own beside the art.
+        if (n.has("text") || n.has("htmlText"))
+            n.failAt("textFile", "give text, htmlText or textFile, not two of them");
+        std::filesystem::path p = std::filesystem::path(baseDir) / n.string("textFile", "");
+        std::ifstream in(p, std::ios::binary);
+        if (!in)
+            n.failAt("textFile", "cannot read " + p.string());
+        std::ostringstream all;
+        all << in.rdbuf();
+        t.text = all.str();
+        if (t.text.rfind("\xEF\xBB\xBF", 0) == 0)
+            t.text.erase(0, 3); // a byte-order mark is not text
+    }
     t.multiline = n.boolean("multiline", false);
     t.wordWrap = n.boolean("wordWrap", false);
     t.autoSize = n.string("autoSize", "none");

@@ -19,6 +19,7 @@ ClipDef parseClip(const ArtNode& n, std::vector<SymbolDef>& out);
 
 std::vector<ShapeCommand> parseShapeCommands(const ArtNode& list);
 BitmapDef parseBitmap(const ArtNode& n, const std::string& baseDir);
-TextDef parseText(const ArtNode& n);
+/** baseDir: where "textFile" paths start (the art file's folder). */
+TextDef parseText(const ArtNode& n, const std::string& baseDir = ".");
 
 } // namespace plat
