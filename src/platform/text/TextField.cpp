@@ -93,7 +93,7 @@ void TextField::setDefaultTextFormat(const TextFormat& f)
         changed(true);
 }
 
-void TextField::setTextFormat(const TextFormat& f, int begin, int end)
+void TextField::resolveRange(const char* op, int& begin, int& end) const
 {
     const int len = length();
     if (begin == -1 && end == -1) {
@@ -103,8 +103,14 @@ void TextField::setTextFormat(const TextFormat& f, int begin, int end)
         end = begin + 1;
     }
     if (begin < 0 || end > len || begin > end)
-        throw DeveloperError("TextField \"" + name() + "\": setTextFormat range [" + std::to_string(begin) + ", " +
+        throw DeveloperError("TextField \"" + name() + "\": " + op + " range [" + std::to_string(begin) + ", " +
                              std::to_string(end) + ") is outside its text of length " + std::to_string(len));
+}
+
+void TextField::setTextFormat(const TextFormat& f, int begin, int end)
+{
+    resolveRange("setTextFormat", begin, end);
+    const int len = length();
     if (begin == end)
         return;
     StyledText t = m_content;
@@ -120,16 +126,8 @@ void TextField::setTextFormat(const TextFormat& f, int begin, int end)
 
 TextFormat TextField::getTextFormat(int begin, int end) const
 {
+    resolveRange("getTextFormat", begin, end);
     const int len = length();
-    if (begin == -1 && end == -1) {
-        begin = 0;
-        end = len;
-    } else if (end == -1) {
-        end = begin + 1;
-    }
-    if (begin < 0 || end > len || begin > end)
-        throw DeveloperError("TextField \"" + name() + "\": getTextFormat range [" + std::to_string(begin) + ", " +
-                             std::to_string(end) + ") is outside its text of length " + std::to_string(len));
     if (begin == end)
         return TextFormat::of(begin < len ? m_content.formatAt(begin) : m_default);
     TextFormat out = TextFormat::of(m_content.formatAt(begin));

@@ -136,6 +136,8 @@ protected:
     TextField();
 
 private:
+    /** (-1, -1): the whole text; end -1: the one character at begin. Throws naming op when outside the text. */
+    void resolveRange(const char* op, int& begin, int& end) const;
     void setContent(StyledText&& content);
     void changed(bool reshape);
     void applyAutoSize();

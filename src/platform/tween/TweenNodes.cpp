@@ -42,11 +42,17 @@ protected:
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
-class PropsNode final : public LeafNode {
+/** A leaf that moves a display object: it lives as long as its target. */
+class TargetLeafNode : public LeafNode {
 public:
     using LeafNode::LeafNode;
     bool alive() const override { return m_desc.target.alive(); }
     bool animates(const DisplayObject* t) const override { return m_desc.target.is(t); }
+};
+
+class PropsNode final : public TargetLeafNode {
+public:
+    using TargetLeafNode::TargetLeafNode;
 
 private:
     void show(int64_t pos) override
@@ -86,11 +92,9 @@ private:
     bool m_captured = false;
 };
 
-class BezierNode final : public LeafNode {
+class BezierNode final : public TargetLeafNode {
 public:
-    using LeafNode::LeafNode;
-    bool alive() const override { return m_desc.target.alive(); }
-    bool animates(const DisplayObject* t) const override { return m_desc.target.is(t); }
+    using TargetLeafNode::TargetLeafNode;
 
 private:
     void show(int64_t pos) override

@@ -53,33 +53,31 @@ TweenStep Tween::make(TweenStep::Desc d)
     return TweenStep(std::make_shared<const TweenStep::Desc>(std::move(d)));
 }
 
-TweenStep Tween::to(DisplayObject* target, const TweenProps& props, double seconds, Ease ease)
+// A property step; without a start it starts from the values the step finds.
+static TweenStep::Desc propsStep(const char* op, DisplayObject* target, std::optional<TweenProps> from,
+                                 const TweenProps& props, double seconds, Ease ease)
 {
-    checkTarget("to", target);
-    checkSeconds("to", seconds);
+    checkTarget(op, target);
+    checkSeconds(op, seconds);
     TweenStep::Desc d;
     d.kind = TweenStep::Kind::To;
     d.target = target;
     d.hasTarget = true;
+    d.from = std::move(from);
     d.to = props;
     d.seconds = seconds;
     d.ease = ease;
-    return make(std::move(d));
+    return d;
+}
+
+TweenStep Tween::to(DisplayObject* target, const TweenProps& props, double seconds, Ease ease)
+{
+    return make(propsStep("to", target, std::nullopt, props, seconds, ease));
 }
 
 TweenStep Tween::fromTo(DisplayObject* target, const TweenProps& from, const TweenProps& props, double seconds, Ease ease)
 {
-    checkTarget("fromTo", target);
-    checkSeconds("fromTo", seconds);
-    TweenStep::Desc d;
-    d.kind = TweenStep::Kind::To;
-    d.target = target;
-    d.hasTarget = true;
-    d.from = from;
-    d.to = props;
-    d.seconds = seconds;
-    d.ease = ease;
-    return make(std::move(d));
+    return make(propsStep("fromTo", target, from, props, seconds, ease));
 }
 
 TweenStep Tween::bezier(DisplayObject* target, Point control, Point end, double seconds, Ease ease)
