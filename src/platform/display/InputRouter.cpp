@@ -38,6 +38,9 @@ const DisplayObject* deepestHit(const DisplayObject* o, Point global)
         return nullptr;
     if (o->mask() && !o->mask()->hitTestPoint(global.x, global.y, true))
         return nullptr;
+    // A container that takes input neither itself nor through its children lets touches through.
+    if (auto* c = dynamic_cast<const Container*>(o); c && !c->mouseEnabled() && !c->mouseChildren())
+        return nullptr;
     if (auto* c = dynamic_cast<const Container*>(o)) {
         auto& kids = c->children();
         for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i) {

@@ -283,6 +283,22 @@ TEST(HitTest, TargetRules)
     }
 }
 
+TEST(HitTest, AnUntouchableOverlayLetsTouchesThrough)
+{
+    auto stage = Stage::create();
+    auto below = box("below", 0, 0, 100, 100);
+    auto overlay = Sprite::create();
+    overlay->setName("overlay");
+    overlay->addChild(box("veil", 0, 0, 100, 100));
+    stage->addChild(below);
+    stage->addChild(overlay);
+    EXPECT_EQ(stage->input().hitTarget(50, 50)->name(), "veil") << "an ordinary overlay takes the touch";
+    overlay->setMouseChildren(false);
+    EXPECT_EQ(stage->input().hitTarget(50, 50)->name(), "overlay") << "with its children off it is the target itself";
+    overlay->setMouseEnabled(false);
+    EXPECT_EQ(stage->input().hitTarget(50, 50)->name(), "below") << "with both off the touch reaches what lies below";
+}
+
 TEST(HitTest, ShapeFlagAndHitArea)
 {
     auto stage = Stage::create();
