@@ -327,6 +327,7 @@ SoundRecipe readSound(const std::string& file, const std::string& name, const js
     SoundRecipe s;
     s.name = name;
     s.file = file;
+    s.source = obj.dump(); // keys sorted: the same recipe gives the same text however it is laid out
     s.length = r.positive(obj, "", "length", 0, 60, true);
     double ch = r.number(obj, "", "channels", 1, 1, 2);
     if (ch != 1 && ch != 2)
