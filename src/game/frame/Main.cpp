@@ -11,6 +11,7 @@
 #include "game/frame/SoundMaster.h"
 #include "game/frame/StartScene.h"
 #include "game/frame/TitleScene.h"
+#include "game/scenes/NoteSymbols.h"
 #include "game/scenes/WidgetContext.h"
 #include "game/scenes/WidgetSymbols.h"
 #include "game/services/ServiceSymbols.h"
@@ -66,6 +67,7 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     library.bindClass<TitleScene>("TitleScene");
     registerWidgetSymbols(library);
     bindServiceSymbols(library);
+    registerNotebookSymbols(library);
 }
 
 void Main::makeDeviceServices()
