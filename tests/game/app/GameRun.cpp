@@ -19,29 +19,26 @@ public:
     }
 };
 
-// Stand-in art of the shared pop-ups for as long as the game has none of its own.
-const char* kPopupArt = R"({
-  "format": 1,
-  "symbols": {
-    "TestPopDim": { "kind": "shape", "draw": [ { "fill": "#000000" }, { "rect": [-100, -100, 840, 1160] } ] },
-    "Setting_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] },
-    "Except_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] },
-    "Bag_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] },
-    "Order_Detail_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] }
-  }
-})";
+// Stand-in art of a shared pop-up for as long as the game has none of its own.
+std::string popupArt(const char* pop)
+{
+    return std::string(R"({ "format": 1, "symbols": {
+      "TestPopDim_)") + pop + R"(": { "kind": "shape", "draw": [ { "fill": "#000000" }, { "rect": [-100, -100, 840, 1160] } ] },
+      ")" + pop + R"(": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim_)" + pop + R"(", "name": "_bg", "alpha": 0.5 } ] }
+    } })";
+}
 
 // One library for the whole test run: loading the art once keeps each run cheap.
 const plat::HostAssets& gameAssets()
 {
     static plat::HostAssets assets = [] {
         plat::HostAssets a = plat::loadHostAssets(std::string(WELL_SOURCE_DIR) + "/assets", &Main::registerSymbols, false);
-        for (const char* pop : {"Setting_pop", "Except_pop", "Bag_pop", "Order_Detail_pop"})
+        for (const char* pop : {"Setting_pop", "Except_pop", "Bag_pop", "Order_Detail_pop"}) {
             if (a.symbols->has(pop))
-                return a; // the game's own pop-ups are there
-        a.symbols->loadText(kPopupArt, "test-popups.json");
-        for (const char* pop : {"Setting_pop", "Except_pop", "Bag_pop", "Order_Detail_pop"})
+                continue; // the game's own pop-up is there
+            a.symbols->loadText(popupArt(pop), std::string("test-") + pop + ".json");
             a.symbols->bindClass<TestSharedPop>(pop);
+        }
         return a;
     }();
     return assets;
