@@ -12,6 +12,7 @@
 #include "game/frame/StartScene.h"
 #include "game/frame/TitleScene.h"
 #include "game/scenes/NoteSymbols.h"
+#include "game/phenomena/PhenomenonSymbols.h"
 #include "game/scenes/WidgetContext.h"
 #include "game/scenes/WidgetSymbols.h"
 #include "game/services/ServiceSymbols.h"
@@ -68,6 +69,7 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     registerWidgetSymbols(library);
     bindServiceSymbols(library);
     registerNotebookSymbols(library);
+    bindPhenomenonSymbols(library);
 }
 
 void Main::makeDeviceServices()
