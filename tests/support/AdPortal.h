@@ -19,6 +19,8 @@ public:
     AdPortal()
     {
         m_server = std::make_unique<LoopbackServer>([this](httplib::Server& s) {
+            // One request a connection: a client that keeps its connections must not hold the server's stop.
+            s.set_keep_alive_max_count(1);
             for (const char* path : {"/ad/omu/omu_fotter.php", "/ad/omu/omu_600_500.php", "/ad/omu/omu_feed.php",
                                      "/ad/omu/omu_300_180.php", "/ad/omu/omu_icon.php", "/app_cm/300x250_disp_ver2.php",
                                      "/prof/index.php"}) {
