@@ -1,5 +1,8 @@
 #include "GameRun.h"
 
+#include <chrono>
+#include <thread>
+
 #include "game/frame/Base_pop.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HostAssets.h"
@@ -72,6 +75,18 @@ GameRun::GameRun(GameRunOptions options)
 GameRun::~GameRun() = default;
 
 void GameRun::frames(int n) { m_host->runFrames(n); }
+
+bool GameRun::waitUntil(const std::function<bool()>& pred, int maxMs)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (std::chrono::steady_clock::now() < until) {
+        m_host->runFrames(1);
+        if (pred())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 bool GameRun::runUntil(const std::function<bool()>& pred, int max)
 {

@@ -54,6 +54,8 @@ public:
     void frames(int n);
     /** Runs frames until pred holds (checked after each frame); false after max frames. */
     bool runUntil(const std::function<bool()>& pred, int max = 400);
+    /** Runs frames, a millisecond of real time apart, until pred holds (replies of loopback servers); false after maxMs. */
+    bool waitUntil(const std::function<bool()>& pred, int maxMs = 5000);
     /** Runs until the running change has opened its curtain and the curtain has left. */
     bool finishChange(int max = 400);
     /** The deactivate notice. */
