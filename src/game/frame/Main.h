@@ -6,6 +6,7 @@
 // turns the platform's lifecycle notices into suspension, resumption and exit
 // (MainShori). Everything else reaches it through getInstance().
 #include "game/frame/Settings.h"
+#include "platform/core/Version.h"
 #include "platform/display/MovieClip.h"
 #include "platform/host/Application.h"
 #include "platform/store/PersistentStore.h"
@@ -70,7 +71,7 @@ public:
     int appID = 100;
     std::string appName = "霞野の祠";
     std::string appPrefix = "omu";
-    std::string vNo = "1.2.0";
+    std::string vNo = plat::appVersion();
     std::string push_domain;
     std::string push_client_id = "1";
     std::string push_app_id;
