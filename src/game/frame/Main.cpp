@@ -11,6 +11,7 @@
 #include "game/frame/SoundMaster.h"
 #include "game/frame/StartScene.h"
 #include "game/frame/TitleScene.h"
+#include "game/popups/StoryOrderCardSymbols.h"
 #include "game/scenes/WidgetContext.h"
 #include "game/scenes/WidgetSymbols.h"
 #include "game/services/ads/AdManager.h"
@@ -61,6 +62,7 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     library.bindClass<StartScene>("StartScene");
     library.bindClass<TitleScene>("TitleScene");
     registerWidgetSymbols(library);
+    bindStoryOrderCardSymbols(library);
 }
 
 void Main::makeDeviceServices()

@@ -19,29 +19,27 @@ public:
     }
 };
 
-// Stand-in art of the shared pop-ups for as long as the game has none of its own.
-const char* kPopupArt = R"({
-  "format": 1,
-  "symbols": {
-    "TestPopDim": { "kind": "shape", "draw": [ { "fill": "#000000" }, { "rect": [-100, -100, 840, 1160] } ] },
-    "Setting_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] },
-    "Except_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] },
-    "Bag_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] },
-    "Order_Detail_pop": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] }
-  }
-})";
+// Stand-in art of the shared pop-ups the game has no art of its own for yet.
+const char* kPopupDim = R"({ "format": 1, "symbols": {
+    "TestPopDim": { "kind": "shape", "draw": [ { "fill": "#000000" }, { "rect": [-100, -100, 840, 1160] } ] } } })";
+
+std::string standInPopup(const char* name)
+{
+    return std::string(R"({ "format": 1, "symbols": { ")") + name +
+           R"(": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] } } })";
+}
 
 // One library for the whole test run: loading the art once keeps each run cheap.
 const plat::HostAssets& gameAssets()
 {
     static plat::HostAssets assets = [] {
         plat::HostAssets a = plat::loadHostAssets(std::string(WELL_SOURCE_DIR) + "/assets", &Main::registerSymbols, false);
+        a.symbols->loadText(kPopupDim, "test-popups.json");
         for (const char* pop : {"Setting_pop", "Except_pop", "Bag_pop", "Order_Detail_pop"})
-            if (a.symbols->has(pop))
-                return a; // the game's own pop-ups are there
-        a.symbols->loadText(kPopupArt, "test-popups.json");
-        for (const char* pop : {"Setting_pop", "Except_pop", "Bag_pop", "Order_Detail_pop"})
-            a.symbols->bindClass<TestSharedPop>(pop);
+            if (!a.symbols->has(pop)) {
+                a.symbols->loadText(standInPopup(pop), std::string("test-") + pop + ".json");
+                a.symbols->bindClass<TestSharedPop>(pop);
+            }
         return a;
     }();
     return assets;
