@@ -13,6 +13,7 @@
 #include "game/frame/TitleScene.h"
 #include "game/scenes/NoteSymbols.h"
 #include "game/phenomena/PhenomenonSymbols.h"
+#include "game/popups/StoryOrderCardSymbols.h"
 #include "game/scenes/WidgetContext.h"
 #include "game/scenes/WidgetSymbols.h"
 #include "game/services/ServiceSymbols.h"
@@ -71,6 +72,7 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     bindServiceSymbols(library);
     registerNotebookSymbols(library);
     bindPhenomenonSymbols(library);
+    bindStoryOrderCardSymbols(library);
 }
 
 void Main::makeDeviceServices()

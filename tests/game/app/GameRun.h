@@ -37,6 +37,8 @@ struct GameRunOptions {
     Settings settings;
     /** Empty: a fresh temporary folder. */
     std::string storeDir;
+    /** Empty: the shipped master tables and scripts. */
+    std::string contentDir;
 };
 
 class GameRun {
