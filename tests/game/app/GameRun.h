@@ -37,6 +37,9 @@ struct GameRunOptions {
     Settings settings;
     /** Empty: a fresh temporary folder. */
     std::string storeDir;
+    /** Scripted input and screenshots, as `./dev headless --input --screenshot` takes them. */
+    plat::InputScript input;
+    std::vector<plat::ScreenshotRequest> screenshots;
 };
 
 class GameRun {
