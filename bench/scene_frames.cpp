@@ -135,6 +135,18 @@ void measureScene(benchmark::State& state, const std::string& name)
     double ratio = 0, ns = 0;
     for (auto _ : state)
         ratio = pairedRatio(40, &ns);
+    if (std::getenv("WELL_BENCH_VERBOSE")) {
+        // What each child of the scene costs: the frame without it.
+        if (auto* scene = dynamic_cast<plat::Container*>(game().scenes().currentScene())) {
+            for (auto& child : scene->children()) {
+                bool was = child->visible();
+                child->setVisible(false);
+                std::fprintf(stderr, "%s without %s: %.2f (of %.2f)\n", name.c_str(), child->name().c_str(),
+                             pairedRatio(40), ratio);
+                child->setVisible(was);
+            }
+        }
+    }
     state.counters["x_fill"] = ratio;
     figures().push_back({name, ratio, ns / 1e6, ""});
 }

@@ -252,6 +252,27 @@ bool Renderer::takesAlphaInColour(const DisplayObject& end, const Matrix& device
     return true;
 }
 
+namespace {
+
+// What of `vis` is left outside `c`, when that is one box: a cover across the whole width (or
+// height) of it takes away its top or bottom (left or right) part.
+void cutAway(double& x0, double& y0, double& x1, double& y1, double cx0, double cy0, double cx1, double cy1)
+{
+    if (cx0 <= x0 && cx1 >= x1) {
+        if (cy0 <= y0 && cy1 > y0)
+            y0 = std::min(y1, cy1);
+        else if (cy1 >= y1 && cy0 < y1)
+            y1 = std::max(y0, cy0);
+    } else if (cy0 <= y0 && cy1 >= y1) {
+        if (cx0 <= x0 && cx1 > x0)
+            x0 = std::min(x1, cx1);
+        else if (cx1 >= x1 && cx0 < x1)
+            x1 = std::max(x0, cx0);
+    }
+}
+
+} // namespace
+
 void Renderer::drawChildren(const Container& box)
 {
     const auto& kids = box.children();
@@ -260,10 +281,13 @@ void Renderer::drawChildren(const Container& box)
             drawNode(*ch, false);
         return;
     }
-    // Back to front: what the later siblings cover opaquely, then which children lie wholly under it.
+    // Back to front: what the later siblings cover opaquely, then which children lie wholly
+    // under it (not drawn) or partly, across a whole side (drawn only where they can show).
     const Matrix device = currentMatrix(m_cr);
     Covers covers;
     std::vector<char> hidden(kids.size(), 0);
+    std::vector<PixelBox> clips(kids.size(), PixelBox{0, 0, 0, 0});
+    std::vector<char> clipped(kids.size(), 0);
     for (size_t i = kids.size(); i-- > 0;) {
         const DisplayObject& kid = *kids[i];
         if (!drawable(kid))
@@ -271,24 +295,43 @@ void Renderer::drawChildren(const Container& box)
         if (!covers.empty()) {
             Rect b = kid.matrix().then(device).applyToRect(kid.localBounds());
             // Rounded out a pixel more than any antialiased edge reaches.
-            double x0 = std::floor(b.x) - 1, y0 = std::floor(b.y) - 1, x1 = std::ceil(b.right()) + 1,
-                   y1 = std::ceil(b.bottom()) + 1;
-            for (const PixelBox& c : covers) {
-                if (std::isfinite(x0 + y0 + x1 + y1) && c.x0 <= x0 && c.y0 <= y0 && c.x1 >= x1 && c.y1 >= y1) {
+            PixelBox vis{std::floor(b.x) - 1, std::floor(b.y) - 1, std::ceil(b.right()) + 1, std::ceil(b.bottom()) + 1};
+            if (std::isfinite(vis.x0 + vis.y0 + vis.x1 + vis.y1)) {
+                const PixelBox whole = vis;
+                for (const PixelBox& c : covers)
+                    cutAway(vis.x0, vis.y0, vis.x1, vis.y1, c.x0, c.y0, c.x1, c.y1);
+                if (!(vis.x1 > vis.x0 && vis.y1 > vis.y0)) {
                     hidden[i] = 1;
-                    break;
+                    continue;
+                }
+                if (vis.x0 != whole.x0 || vis.y0 != whole.y0 || vis.x1 != whole.x1 || vis.y1 != whole.y1) {
+                    clips[i] = vis;
+                    clipped[i] = 1;
                 }
             }
-            if (hidden[i])
-                continue;
         }
         coverOf(kid, device, covers, 0);
     }
     for (size_t i = 0; i < kids.size(); ++i) {
-        if (hidden[i])
+        if (hidden[i]) {
             ++m_stats.hidden;
-        else
+            continue;
+        }
+        if (!clipped[i]) {
             drawNode(*kids[i], false);
+            continue;
+        }
+        // A pixel-aligned clip: the pixels inside come out as they would without it.
+        ++m_stats.clipped;
+        cairo_save(m_cr);
+        cairo_identity_matrix(m_cr);
+        cairo_new_path(m_cr);
+        const PixelBox& c = clips[i];
+        cairo_rectangle(m_cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+        cairo_clip(m_cr);
+        setMatrix(m_cr, device);
+        drawNode(*kids[i], false);
+        cairo_restore(m_cr);
     }
 }
 

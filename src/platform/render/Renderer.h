@@ -27,7 +27,8 @@
 // a drawing's first fill when it is one full-alpha rectangle, under transforms
 // that only scale and move, with full alpha all the way, no mask and no colour
 // transform that could lower alpha; only whole pixels inside such an area
-// count, so what is left out could never have shown.
+// count, so what is left out could never have shown. A child covered across
+// a whole side is drawn under a pixel-aligned clip to the part that shows.
 #include <vector>
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
@@ -51,6 +52,7 @@ public:
         int colorPasses = 0;  // pixel passes run
         int masks = 0;        // masks applied
         int hidden = 0;       // children not drawn: later siblings cover them
+        int clipped = 0;      // children drawn only where later siblings leave them showing
         bool clearSkipped = false; // the tree covered the whole target
     };
 
