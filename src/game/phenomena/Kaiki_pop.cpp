@@ -27,6 +27,9 @@ Kaiki_pop::Kaiki_pop()
 {
     // The whole book fades in with its own opening.
     setSynchroBgAlpha(this, this);
+    // Closed until a row opens them (the placement shows them).
+    m_joken->to_stop();
+    m_regist->to_stop();
     int kaikiNums = main ? main->pro->KAIKI_NUMS : 0;
     max_page = std::max(1, (kaikiNums + ROWS - 1) / ROWS);
     for (int i = 1; i <= ROWS; ++i) {

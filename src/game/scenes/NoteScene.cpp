@@ -28,6 +28,9 @@ NoteScene::NoteScene()
       diary_pop(child<Diary_pop>("diary_pop")),
       kaiki_pop(child<Kaiki_pop>("kaiki_pop"))
 {
+    // Closed until their buttons open them (the placement shows them).
+    diary_pop->to_stop();
+    kaiki_pop->to_stop();
     _bg->stop();
     _bg->setMouseEnabled(false);
     _bg->setMouseChildren(false);
