@@ -8,7 +8,9 @@
 #include "game/phenomena/Joken_pop.h"
 #include "game/phenomena/KaikiRegist_pop.h"
 #include "game/phenomena/Kaiki_pop.h"
+#include "platform/core/Error.h"
 #include "platform/display/MovieClip.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "platform/text/TextField.h"
 
 namespace {
@@ -185,4 +187,31 @@ TEST(CollectionBook, OpeningTheReplayDialogClearsAnEarlierRequest)
     KaikiRegist_pop* regist = b.book->registPop();
     ASSERT_EQ(b.pro().getKaikiMasta(1).getHasseiAreaNo(), 0);
     EXPECT_EQ(regist->child<plat::MovieClip>("_dialog.mapIcon")->currentFrame(), 98) << "anywhere shows the well";
+}
+
+TEST(CollectionBook, ABookWithFewerDotsThanPagesIsRefusedWhenMade)
+{
+    GameRun g; // the application object with the shipped twenty phenomena: four pages
+    plat::SymbolLibrary lib;
+    lib.bindClass<Kaiki_pop>("ThreeDotBook");
+    lib.bindClass<Joken_pop>("Joken_pop");
+    lib.bindClass<KaikiRegist_pop>("KaikiRegist_pop");
+    lib.loadDirectory(std::string(WELL_SOURCE_DIR) + "/assets/art");
+    lib.loadText(R"({ "format": 1, "symbols": {
+      "ThreeDots": { "kind": "clip", "layers": [ { "symbol": "KaikiDot", "name": "dot1" }, { "symbol": "KaikiDot", "name": "dot2" },
+                                                  { "symbol": "KaikiDot", "name": "dot3" } ] },
+      "ThreeDotBook": { "kind": "clip", "frames": 10, "layers": [
+        { "symbol": "KaikiCollectBox", "name": "collectBox" }, { "symbol": "PopCloseButton", "name": "close_btn" },
+        { "symbol": "KaikiLeftButton", "name": "left_btn" }, { "symbol": "KaikiRightButton", "name": "right_btn" },
+        { "symbol": "KaikiRow", "name": "listMC1" }, { "symbol": "KaikiRow", "name": "listMC2" }, { "symbol": "KaikiRow", "name": "listMC3" },
+        { "symbol": "KaikiRow", "name": "listMC4" }, { "symbol": "KaikiRow", "name": "listMC5" }, { "symbol": "KaikiRow", "name": "listMC6" },
+        { "symbol": "ThreeDots", "name": "dotsMC" }, { "symbol": "Joken_pop", "name": "joken_pop" },
+        { "symbol": "KaikiRegist_pop", "name": "regist_pop" } ] } } })",
+                 "three-dots.json");
+    try {
+        lib.create("ThreeDotBook");
+        FAIL() << "a fourth page would have no dot";
+    } catch (const plat::DeveloperError& e) {
+        EXPECT_NE(std::string(e.what()).find("dotsMC"), std::string::npos) << e.what();
+    }
 }

@@ -28,7 +28,8 @@ TEST(NotebookRouting, EachPlaceGoesToTheSceneThatPlaysIt)
         int place;
         const char* scene;
     };
-    const Case cases[] = {{0, "GameScene"}, {98, "GameScene"}, {100, "GameScene"}, {99, "MapScene"}};
+    // 50 is no place: the phenomenon table refuses it when read, and it never reaches a location.
+    const Case cases[] = {{0, "GameScene"}, {98, "GameScene"}, {100, "GameScene"}, {99, "MapScene"}, {50, "GameScene"}, {11, "GameScene"}};
     for (const Case& c : cases)
         EXPECT_EQ(NoteScene::sceneForPlace(c.place), c.scene) << c.place;
     for (int area = 1; area <= 10; ++area)
