@@ -54,7 +54,8 @@ const plat::HostAssets& gameAssets()
 } // namespace
 
 GameRun::GameRun(GameRunOptions options)
-    : m_notifier(std::make_shared<plat::RecordingNotifier>()), m_push(std::make_shared<plat::RecordingPushRegistrar>())
+    : m_notifier(std::make_shared<plat::RecordingNotifier>()), m_push(std::make_shared<plat::RecordingPushRegistrar>()),
+      m_extensions(std::make_shared<plat::RecordingExtensions>())
 {
     plat::HeadlessOptions o;
     o.assets = gameAssets();
@@ -65,6 +66,7 @@ GameRun::GameRun(GameRunOptions options)
     setup.settings = options.settings;
     setup.notifier = m_notifier;
     setup.pushRegistrar = m_push;
+    setup.extensions = m_extensions;
     setup.contentDir = options.contentDir;
     m_host->start([this, setup] {
         plat::Ref<Main> m = Main::create(setup);
@@ -74,6 +76,16 @@ GameRun::GameRun(GameRunOptions options)
 }
 
 GameRun::~GameRun() = default;
+
+std::vector<std::string> GameRun::sharedTexts() const
+{
+    std::vector<std::string> out;
+    for (const auto& c : m_extensions->calls)
+        if ((c.function == "tweet" || c.function == "tweetWithTextImage") && !c.args.empty())
+            if (auto* t = std::get_if<std::string>(&c.args[0]))
+                out.push_back(*t);
+    return out;
+}
 
 void GameRun::frames(int n) { m_host->runFrames(n); }
 

@@ -6,6 +6,7 @@
 #include "game/frame/Main.h"
 #include "game/frame/SceneController.h"
 #include "platform/device/LocalNotifier.h"
+#include "platform/device/NativeExtensions.h"
 #include "platform/device/PushRegistrar.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -51,6 +52,10 @@ public:
     plat::HeadlessHost& host() { return *m_host; }
     plat::RecordingNotifier& notifier() { return *m_notifier; }
     plat::RecordingPushRegistrar& push() { return *m_push; }
+    /** The share extension's calls (the desktop device shares through its Android variant). */
+    plat::RecordingExtensions& extensions() { return *m_extensions; }
+    /** The texts shared through the extension so far. */
+    std::vector<std::string> sharedTexts() const;
 
     /** Runs n frames. */
     void frames(int n);
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<plat::HeadlessHost> m_host;
     std::shared_ptr<plat::RecordingNotifier> m_notifier;
     std::shared_ptr<plat::RecordingPushRegistrar> m_push;
+    std::shared_ptr<plat::RecordingExtensions> m_extensions;
     Main* m_main = nullptr;
     int64_t m_suspendedAtMs = 0;
 };

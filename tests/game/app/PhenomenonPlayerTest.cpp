@@ -144,10 +144,13 @@ TEST(PhenomenonPlayer, TheShareButtonSendsTheTitleSilently)
     s.g.frames(20);
     plat::Point share = centreOf(s, "_dialog.tw_btn");
     s.g.host().audio().clearEvents();
-    int before = s.g.main().myTW->requests;
+    size_t before = s.g.sharedTexts().size();
     s.g.host().tap(share.x, share.y);
     s.g.frames(1);
-    EXPECT_EQ(s.g.main().myTW->requests, before + 1);
+    ASSERT_EQ(s.g.sharedTexts().size(), before + 1);
+    const std::string text = s.g.sharedTexts().back();
+    EXPECT_NE(text.find("怪奇現象："), std::string::npos) << text;
+    EXPECT_NE(text.find("が発生しました"), std::string::npos) << text;
     EXPECT_EQ(s.g.host().audio().playCount("putglass"), 0);
     EXPECT_EQ(s.player().resultCard().startFlg, 1) << "the card stays open";
 }
