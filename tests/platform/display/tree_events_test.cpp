@@ -283,20 +283,21 @@ TEST(HitTest, TargetRules)
     }
 }
 
-TEST(HitTest, AnUntouchableOverlayLetsTouchesThrough)
+TEST(HitTest, AContainerTakingNoInputAtAllLetsThePointerThroughToWhatIsBehind)
 {
     auto stage = Stage::create();
-    auto below = box("below", 0, 0, 100, 100);
-    auto overlay = Sprite::create();
-    overlay->setName("overlay");
-    overlay->addChild(box("veil", 0, 0, 100, 100));
-    stage->addChild(below);
-    stage->addChild(overlay);
-    EXPECT_EQ(stage->input().hitTarget(50, 50)->name(), "veil") << "an ordinary overlay takes the touch";
-    overlay->setMouseChildren(false);
-    EXPECT_EQ(stage->input().hitTarget(50, 50)->name(), "overlay") << "with its children off it is the target itself";
-    overlay->setMouseEnabled(false);
-    EXPECT_EQ(stage->input().hitTarget(50, 50)->name(), "below") << "with both off the touch reaches what lies below";
+    auto behind = box("behind", 0, 0, 100, 100);
+    auto cover = Sprite::create();
+    cover->setName("cover");
+    cover->addChild(box("coverShape", 0, 0, 100, 100));
+    stage->addChild(behind);
+    stage->addChild(cover);
+    cover->setMouseChildren(false);
+    EXPECT_EQ(stage->input().hitTarget(50, 50), cover.get()) << "mouseChildren off alone: the cover is the target";
+    cover->setMouseEnabled(false);
+    EXPECT_EQ(stage->input().hitTarget(50, 50), behind.get());
+    cover->setMouseChildren(true);
+    EXPECT_EQ(stage->input().hitTarget(50, 50)->name(), "coverShape") << "its children still take input";
 }
 
 TEST(HitTest, ShapeFlagAndHitArea)
