@@ -223,9 +223,9 @@ SYMS_LOC["LocSeeingPop"] = clip([
 ], frames=24, labels={"startFrame": 1, "closeFrame": 13})
 
 # The mask of phenomenon 14: a pale hannya face whose eyes follow the finger.
-SYMS_LOC["HannyaEye"] = shape([fill("#f0e0a0"), ellipse(-14, -8, 28, 16), fill("#1a0000"), circle(6, 0, 5)])
-SYMS_LOC["HannyaEyeMask"] = shape([fill("#2a0a0e", 0.9), poly(-18, -10, 18, -14, 16, -4, -16, -2)])
-SYMS_LOC["HannyaFace"] = shape([
+SYMS_LOC["LocHannyaEye"] = shape([fill("#f0e0a0"), ellipse(-14, -8, 28, 16), fill("#1a0000"), circle(6, 0, 5)])
+SYMS_LOC["LocHannyaEyeMask"] = shape([fill("#2a0a0e", 0.9), poly(-18, -10, 18, -14, 16, -4, -16, -2)])
+SYMS_LOC["LocHannyaFace"] = shape([
     fill("#e8e0d0", 0.92), path("M -110 -60 Q -100 -150 0 -150 Q 100 -150 110 -60 Q 120 60 60 130 Q 0 170 -60 130 Q -120 60 -110 -60 Z"),
     fill("#d8d0c0"), poly(-100, -120, -130, -210, -70, -140), poly(100, -120, 130, -210, 70, -140),
     fill(BLOOD2), path("M -60 70 Q 0 40 60 70 Q 40 120 0 125 Q -40 120 -60 70 Z"),
@@ -234,11 +234,11 @@ SYMS_LOC["HannyaFace"] = shape([
     path("M 70 -20 Q 40 -50 10 -24 L 10 -14 Q 40 -36 70 -10 Z"),
 ])
 SYMS_LOC["Hannya"] = clip([
-    {"symbol": "HannyaFace", "name": "face"},
-    {"symbol": "HannyaEye", "name": "eye1", "x": -40, "y": 4},
-    {"symbol": "HannyaEye", "name": "eye2", "x": 40, "y": 4},
-    {"symbol": "HannyaEyeMask", "name": "eye_mask1", "x": -40, "y": -12},
-    {"symbol": "HannyaEyeMask", "name": "eye_mask2", "x": 40, "y": -12, "scaleX": -1},
+    {"symbol": "LocHannyaFace", "name": "face"},
+    {"symbol": "LocHannyaEye", "name": "eye1", "x": -40, "y": 4},
+    {"symbol": "LocHannyaEye", "name": "eye2", "x": 40, "y": 4},
+    {"symbol": "LocHannyaEyeMask", "name": "eye_mask1", "x": -40, "y": -12},
+    {"symbol": "LocHannyaEyeMask", "name": "eye_mask2", "x": 40, "y": -12, "scaleX": -1},
     {"layer": "breath", "keyframes": [
         {"frame": 1, "shape": [fill("#000000", 0.4), ellipse(-30, 76, 60, 24)], "name": "breath", "alpha": 0.2, "tween": True},
         {"frame": 20, "alpha": 0.8, "tween": True},

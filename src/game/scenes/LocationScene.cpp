@@ -7,6 +7,9 @@
 #include "game/field/stages/CycleStage.h"
 #include "game/field/stages/StageTable.h"
 #include "game/frame/Main.h"
+#include "game/phenomena/Except_pop.h"
+#include "game/popups/Order_Detail_pop.h"
+#include "game/popups/Setting_pop.h"
 #include "game/frame/MyClickManager.h"
 #include "game/frame/SceneController.h"
 #include "game/frame/SoundMaster.h"
@@ -21,6 +24,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Bitmap.h"
+#include "platform/symbols/SymbolLibrary.h"
 
 #include <algorithm>
 
@@ -30,6 +34,15 @@ void se(const char* id)
 {
     if (Main* m = Main::getInstance(); m && m->soundMaster)
         m->soundMaster->playSE(id);
+}
+
+/** A shared pop-up of the application object, or null while the library has no art (or class) for it. */
+template <class T> T* sharedPop(Main& m, const char* symbol, Base_pop* (Main::*get)())
+{
+    auto* lib = dynamic_cast<plat::SymbolLibrary*>(m.host().symbols);
+    if (!lib || !lib->has(symbol))
+        return nullptr;
+    return dynamic_cast<T*>((m.*get)());
 }
 
 } // namespace
@@ -59,8 +72,13 @@ int LocationScene::chooseKaiki(const std::vector<int>& shuffled, const std::func
 LocationScene::LocationScene() : main(Main::getInstance())
 {
     locationNo = main->selectLocateNo;
-    if (!isLocationNo(locationNo))
-        throw plat::DeveloperError("★ERROR:場所番号" + std::to_string(locationNo) + "のロケーションはない（1〜10のみ）");
+    if (!isLocationNo(locationNo)) {
+        // Callers check the number first; one that slips through gets the shrine's stage and books,
+        // so no accessor of a location's tables ever sees a number outside them.
+        plat::trace("★ERROR:場所番号" + std::to_string(locationNo) + "のロケーションはない（1〜10のみ）。神社として開く");
+        m_music = musicOf(locationNo);
+        locationNo = SHRINE;
+    }
 
     _bg = child<plat::Container>("_bg");
     back_btn = child("back_btn");
@@ -149,7 +167,7 @@ void LocationScene::_start()
         m_frameListener = addEventListener(plat::EventType::ENTER_FRAME, [this](plat::Event&) { play_loop(); });
     addTaps();
     if (main->soundMaster)
-        main->soundMaster->playBGM(musicOf(locationNo));
+        main->soundMaster->playBGM(m_music.empty() ? musicOf(locationNo) : m_music);
     hannyaMC->_stop();
     sd.checkTapFlg();
     checkBgChange();
@@ -241,9 +259,18 @@ void LocationScene::_fukki()
     addTaps();
 }
 
-void LocationScene::_chudan() { creditLeftovers(); }
+void LocationScene::_chudan()
+{
+    creditLeftovers();
+    if (except && except->myUser.is(this))
+        except->_chudan();
+}
 
-void LocationScene::_active() {}
+void LocationScene::_active()
+{
+    if (except && except->myUser.is(this))
+        except->_active();
+}
 
 // --- taps ------------------------------------------------------------------------------------
 
@@ -306,10 +333,20 @@ void LocationScene::toCollect(int material)
 
 bool LocationScene::callExcept(int kaikiNo, bool resultOnly)
 {
-    // The phenomenon player is not in the game yet: nothing starts, nothing is marked seen.
-    (void)kaikiNo;
-    (void)resultOnly;
-    return false;
+    Except_pop* player = sharedPop<Except_pop>(*main, "Except_pop", &Main::callException_pop);
+    if (!player)
+        return false; // nothing starts, nothing is marked seen
+    except = player;
+    except->myUser = plat::WeakRef<plat::DisplayObject>(this);
+    if (resultOnly)
+        except->_callResult(kaikiNo);
+    else
+        except->_start(kaikiNo);
+    if (main->savedata->getKaikiLog(kaikiNo) == 0) {
+        main->savedata->setKaikiLog(kaikiNo, 1);
+        main->savedata->_save("LocationScene::怪奇現象の発生ログをセーブ");
+    }
+    return true;
 }
 
 void LocationScene::toViewHannya()
@@ -326,9 +363,30 @@ void LocationScene::toCloseHannya()
 
 // --- seams: pop-ups that other parts of the game provide -------------------------------------------
 
-bool LocationScene::openSettings() { return false; }
+bool LocationScene::openSettings()
+{
+    if (!setting)
+        setting = sharedPop<Setting_pop>(*main, "Setting_pop", &Main::_setting_btn);
+    else
+        main->_setting_btn(); // raised to the top
+    if (!setting)
+        return false;
+    setting->_start();
+    return true;
+}
+
 bool LocationScene::openBag() { return false; }
-bool LocationScene::openOrderDetail(int) { return false; }
+
+bool LocationScene::openOrderDetail(int slot)
+{
+    Order_Detail_pop* card = sharedPop<Order_Detail_pop>(*main, "Order_Detail_pop", &Main::call_OrderDetailPop);
+    if (!card)
+        return false;
+    orderDetail = card;
+    orderDetail->myUser = plat::WeakRef<plat::DisplayObject>(this);
+    orderDetail->_start(orderNo, slot);
+    return true;
+}
 bool LocationScene::openMonologue(const std::string& line)
 {
     lastMonologue = line;
@@ -426,19 +484,41 @@ bool LocationScene::my_loop()
         return true;
     // 2.
     stepFukidashi();
-    // 3.-7. Pop-ups: none of them has landed in the game yet, so none is ever open.
+    // 3.
+    if (except) {
+        except->play_loop();
+        if (except->busy)
+            return true;
+        if (except->endFlg == 1) {
+            except->endFlg = 0;
+            myLocationMC->kaikiPlayFlg = 0;
+        }
+    }
+    // 4.
     if (tapSettingFlg == 1) {
         tapSettingFlg = 0;
         if (openSettings())
             return true;
     }
+    if (setting) {
+        setting->play_loop();
+        if (setting->startFlg == 1)
+            return true;
+    }
+    // 5. The bag is not in the game yet.
     if (tapBagBtnFlg == 1) {
         tapBagBtnFlg = 0;
         if (openBag())
             return true;
     }
-    if (popupsOpen())
+    // 6.-7. The notices are not in the game yet; the order card is.
+    if (noticesOpen())
         return true;
+    if (orderDetail && orderDetail->startFlg == 1) {
+        orderDetail->play_loop();
+        if (orderDetail->startFlg == 1)
+            return true;
+    }
     // 8.
     if (qualifiedFlg == 1) {
         qualifiedFlg = 2;

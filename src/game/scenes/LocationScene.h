@@ -8,10 +8,11 @@
 // darkness, the level rise, the hourglass, the fog, the count balloon, the
 // mask) is in LocationScenePresentation.cpp.
 //
-// The pop-ups a visit opens (the notices, the bag, the settings, the
-// phenomenon player and the order card) belong to other parts of the game:
-// each is reached through one small private operation that reports "not
-// opened" while its class is missing, and the step that needs it is skipped.
+// The pop-ups a visit opens belong to other parts of the game: the shared
+// settings, phenomenon player and order card of the application object are
+// used when the library has them; the notices and the bag are reached through
+// small private operations that report "not opened" while their classes are
+// missing, and the step that needs them is skipped.
 #include "game/field/FieldUser.h"
 #include "game/frame/IFScene.h"
 
@@ -27,12 +28,15 @@ class TextField;
 } // namespace plat
 
 class CycleStage;
+class Except_pop;
 class Hannya;
 class LocationArea;
 class Main;
 class MustItemList;
 class MyEvent;
 class OrderData;
+class Order_Detail_pop;
+class Setting_pop;
 class TextReplace;
 
 class LocationScene : public SceneBase, public FieldUser {
@@ -45,6 +49,7 @@ public:
     static constexpr int FUKIDASHI_TIME = 72;
     static constexpr const char* QUALIFIED_LINE = "全部集まったぞ･･･、井戸へ持っていこう･･･";
 
+    static constexpr int SHRINE = 9;
     /** Whether a location number can be entered (1..10); the callers check before they build the scene. */
     static bool isLocationNo(int n) { return n >= 1 && n <= 10; }
     /** Whether a tap on order slot 1..3 is taken: an order is open and the slot names a material. */
@@ -60,7 +65,11 @@ public:
     static int chooseKaiki(const std::vector<int>& shuffled, const std::function<int(int)>& logState,
                            const std::function<bool(int)>& lightReactive, bool lightReady);
 
-    /** Reads the location from selectLocateNo of the application object; one outside 1..10 is refused. */
+    /**
+     * Reads the location from selectLocateNo of the application object. A
+     * number outside 1..10 is a developer error (traced): the scene opens the
+     * shrine, as its stage table does, and plays "location1".
+     */
     LocationScene();
     ~LocationScene() override;
 
@@ -170,10 +179,14 @@ private:
     bool openVillagerExplanation();
     bool openFindCard(int material);
     bool openCoolingNotice(int seconds);
-    /** Any of the scene's own notices or shared pop-ups is open (none can be yet). */
-    bool popupsOpen() const { return false; }
+    /** Any of the scene's own notices is open (none can be yet). */
+    bool noticesOpen() const { return false; }
 
     Main* main = nullptr;
+    // The shared pop-ups this scene has used (held from their first use on).
+    Setting_pop* setting = nullptr;
+    Except_pop* except = nullptr;
+    Order_Detail_pop* orderDetail = nullptr;
     const OrderData* orderData = nullptr;
     plat::Ref<plat::DisplayObject> m_stageRef;
     plat::Container* _bg = nullptr;
@@ -206,5 +219,6 @@ private:
     int tapListFlg = 0;
     int dispTouchFlg = 0;
     bool m_searchResults = true;
+    std::string m_music; // set only for a number outside the table
     plat::ListenerId m_frameListener = 0;
 };

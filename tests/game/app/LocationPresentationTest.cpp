@@ -7,7 +7,6 @@
 #include "game/scenes/MustItemList.h"
 #include "game/scenes/OrderListContainer.h"
 #include "game/frame/Utility.h"
-#include "platform/core/Error.h"
 #include "platform/text/TextField.h"
 
 namespace {
@@ -339,15 +338,20 @@ TEST(LocationFaults, ATapOnAnEmptyOrderSlotIsIgnored)
     EXPECT_EQ(r.plays("putglass"), glass) << "with no order open the slots take no tap";
 }
 
-TEST(LocationFaults, ALocationOutsideTheTableIsRefusedBeforeAnySceneIsBuilt)
+TEST(LocationFaults, ALocationOutsideTheTableOpensTheShrineWithinItsTables)
 {
+    for (int n : {0, 11, -3})
+        EXPECT_FALSE(LocationScene::isLocationNo(n)) << "the callers' check";
     LocationRun r;
-    for (int n : {0, 11, -3}) {
-        r.g.main().selectLocateNo = n;
-        EXPECT_FALSE(LocationScene::isLocationNo(n));
-        EXPECT_THROW(r.g.main().host().createSymbol("LocationScene"), plat::DeveloperError) << n;
-    }
+    r.enter(11);
+    EXPECT_EQ(r.scene()->locationNo, LocationScene::SHRINE) << "every book of the visit is the shrine's";
+    EXPECT_EQ(r.stage()->spec().className, "Shrine");
     EXPECT_EQ(LocationScene::musicOf(11), "location1");
+    r.lightUp();
+    r.g.frames(30);
+    r.tapObject(1);
+    EXPECT_TRUE(r.idle(1));
+    EXPECT_EQ(r.stage()->lyingItems().size(), 1u) << "and it plays";
 }
 
 TEST(LocationFaults, ItemsLyingAtSuspensionAreCreditedAndSaved)
