@@ -268,12 +268,12 @@ SYMS_LOC["LocationScene"] = clip([
 
 # --- stages --------------------------------------------------------------------------------
 
-def damage_clip(name, base, frames=5, tilt=3.0, crack=BLOOD, extra_layers=None):
-    """Damage frames: the intact object at frame 1, then tilting, cracked, stained."""
+def damage_clip(name, base, frames=5, tilt=3.0, crack=BLOOD, extra_layers=None, damaged=None):
+    """Damage frames: the intact object at frame 1, then tilting, cracked, stained (damaged: the body from frame 2)."""
     layers = [{"layer": "body", "keyframes": []}, {"layer": "crack", "keyframes": []}]
     for k in range(1, frames + 1):
         d = (k - 1) / max(1, frames - 1)
-        layers[0]["keyframes"].append({"frame": k, "symbol": base, "name": "body", "rotation": round(-tilt * (k - 1), 2),
+        layers[0]["keyframes"].append({"frame": k, "symbol": damaged if damaged and k > 1 else base, "name": "body", "rotation": round(-tilt * (k - 1), 2),
                                        "y": round(6 * d, 2)})
         if k == 1:
             layers[1]["keyframes"].append({"frame": 1, "empty": True})
@@ -316,17 +316,21 @@ def third_anim(name, draw, frames=10):
         {"frame": frames, "y": 0, "rotation": 0}]}], frames=frames)
 
 
-def field_object(stage, inst, body, label, anim="_in", kind="shake", third=None, tilt=3.0):
+def field_object(stage, inst, body, label, anim="_in", kind="shake", third=None, tilt=3.0, damaged_body=None):
     """Builds <inst>: object > _in > _in._in (damage) [> _in._in._in]."""
     base = "%s_%s_Body" % (stage, inst)
     SYMS_STAGE[base] = shape(body)
+    damaged = None
+    if damaged_body:
+        damaged = base + "Damaged"
+        SYMS_STAGE[damaged] = shape(damaged_body)
     dmg = "%s_%s_Damage" % (stage, inst)
     extra = None
     if anim == "_in._in._in":
         t = "%s_%s_Anim" % (stage, inst)
         third_anim(t, third or [fill("#ffffff", 0.0), circle(0, 0, 1)])
         extra = [{"symbol": t, "name": "_in"}]
-    damage_clip(dmg, base, tilt=tilt, extra_layers=extra)
+    damage_clip(dmg, base, tilt=tilt, extra_layers=extra, damaged=damaged)
     inn = "%s_%s_In" % (stage, inst)
     if anim == "_in":
         wobble_in(inn, dmg, kind=kind)
@@ -398,13 +402,18 @@ def fx(inst, sym, visible=True):
 
 
 # Paddy: the scarecrow, farm tools on a straw bale, a stack of straw.
-kakashi = field_object("Paddy", "kakashiMC", [
+SCARECROW_BODY = [
     fill("#5a4630"), rect(-5, -70, 10, 140), rect(-70, -50, 140, 9),
     fill("#6a5a3a"), poly(-34, -44, 34, -44, 26, 30, -26, 30),
     fill("#3a2e20"), poly(-70, -46, -82, -30, -70, -36), poly(70, -46, 82, -30, 70, -36),
+]
+SCARECROW_HEAD = [
     fill("#c8b890"), circle(0, -86, 18), fill("#2a2018"), circle(-6, -88, 2.5), circle(6, -88, 2.5),
     fill("#4a3a20"), ellipse(-34, -112, 68, 16), poly(-18, -106, 18, -106, 10, -124, -10, -124),
-], "案山子", kind="sway")
+]
+# From its second damage frame the scarecrow stands headless: its head `_head` has fallen.
+kakashi = field_object("Paddy", "kakashiMC", SCARECROW_BODY + SCARECROW_HEAD, "案山子", kind="sway",
+                       damaged_body=SCARECROW_BODY + [fill("#2a2018"), rect(-6, -76, 12, 8)])
 nougu = field_object("Paddy", "nouguMC", [
     fill("#6a5a3a"), rrect(-60, 10, 120, 44, 8),
     fill("#5a4630"), rect(-40, -80, 7, 100), fill("#9090a0"), poly(-50, -80, -22, -80, -30, -66, -44, -66),

@@ -164,3 +164,54 @@ TEST(LocationField, TwoTouchesBetweenStepsTakeOnlyTheFirst)
     ASSERT_EQ(r.stage()->lyingItems().size(), 1u);
     EXPECT_EQ(r.stage()->lyingItems().front(), b);
 }
+
+TEST(LocationField, EntryShowsEachObjectAsItIsWithoutSoundOrSequence)
+{
+    LocationRun r;
+    int64_t now = r.g.host().clock().wallMs();
+    r.save().setAreaObjectHP(1, 1, 3);                                        // damaged, active
+    r.save().setAreaObjectTime(1, 2, static_cast<double>(now));               // cooling
+    r.save().setAreaObjectTime(1, 3, static_cast<double>(now - 86'400'000)); // cooled off long ago
+    int respawns = r.plays("respawn"), breaks = r.plays("brokestone");
+    r.enter(1);
+    CycleStage* st = r.stage();
+    EXPECT_EQ(st->objectState(1), 1);
+    EXPECT_EQ(st->fieldObject(1)->child<plat::MovieClip>("_in._in")->currentFrame(), 3) << "the frame for 3/5 at once";
+    EXPECT_EQ(st->objectState(2), 0);
+    EXPECT_EQ(st->tapState(2), 0) << "no break sequence";
+    EXPECT_TRUE(st->nokoriMC(2)->visible());
+    EXPECT_TRUE(st->shadowOf(st->fieldObject(2)->child("_in"))->visible());
+    EXPECT_DOUBLE_EQ(st->fieldObject(2)->colorTransform().redMultiplier, LocationArea::DARK_TINT) << "dark";
+    EXPECT_EQ(st->objectState(3), 1);
+    EXPECT_EQ(st->hp(3), 5);
+    EXPECT_EQ(r.plays("respawn"), respawns) << "entering makes no sound";
+    EXPECT_EQ(r.plays("brokestone"), breaks);
+}
+
+TEST(LocationField, TheScarecrowsHeadFallsAtTheSecondDamageFrameAndLiesThereOnTheNextVisit)
+{
+    {
+        Lit r;
+        auto* head = r.stage()->findChild<plat::MovieClip>("_head");
+        ASSERT_NE(head, nullptr);
+        EXPECT_FALSE(head->visible());
+        r.tapObject(1);
+        ASSERT_TRUE(r.idle(1));
+        r.g.frames(1);
+        EXPECT_TRUE(head->visible());
+        EXPECT_TRUE(head->isPlaying() || head->currentFrame() == head->totalFrames()) << "it falls";
+        ASSERT_TRUE(r.g.runUntil([&] { return !head->isPlaying(); }, 60));
+        EXPECT_EQ(head->currentFrame(), head->totalFrames()) << "and rests where it fell";
+        r.tapObject(1);
+        ASSERT_TRUE(r.idle(1));
+        r.g.frames(1);
+        EXPECT_FALSE(head->visible()) << "hidden at every other damage frame";
+    }
+    LocationRun again; // a new run of the app with the scarecrow at 4
+    again.save().setAreaObjectHP(1, 1, 4);
+    again.enter(1);
+    auto* h2 = again.stage()->findChild<plat::MovieClip>("_head");
+    EXPECT_TRUE(h2->visible());
+    EXPECT_FALSE(h2->isPlaying());
+    EXPECT_EQ(h2->currentFrame(), h2->totalFrames()) << "already fallen, without falling again";
+}
