@@ -61,6 +61,7 @@ GameRun::GameRun(GameRunOptions options)
     setup.settings = options.settings;
     setup.notifier = m_notifier;
     setup.pushRegistrar = m_push;
+    setup.contentDir = options.contentDir;
     m_host->start([this, setup] {
         plat::Ref<Main> m = Main::create(setup);
         m_main = m.get();

@@ -37,6 +37,8 @@ struct GameRunOptions {
     Settings settings;
     /** Empty: a fresh temporary folder. */
     std::string storeDir;
+    /** Empty: the game's own master tables and scripts; else a folder of them (one file per table). */
+    std::string contentDir;
 };
 
 class GameRun {
