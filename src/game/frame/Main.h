@@ -6,6 +6,7 @@
 // turns the platform's lifecycle notices into suspension, resumption and exit
 // (MainShori). Everything else reaches it through getInstance().
 #include "game/frame/Settings.h"
+#include "platform/core/Version.h"
 #include "platform/display/MovieClip.h"
 #include "platform/host/Application.h"
 #include "platform/store/PersistentStore.h"
@@ -17,12 +18,15 @@
 
 namespace plat {
 class LocalNotifier;
+class NativeExtensions;
+class RecordingBrowser;
 class PushRegistrar;
 class SymbolLibrary;
 } // namespace plat
 
 class Ad;
 class AdManager;
+struct AdEnvironment;
 class Base_pop;
 class BitmapDataMaster;
 class MyClickManager;
@@ -44,6 +48,8 @@ struct MainSetup {
     std::shared_ptr<plat::PushRegistrar> pushRegistrar;
     /** Empty: <assets>/content, where the master tables and scripts are. */
     std::string contentDir;
+    /** Empty: the desktop share extension, writing into "share" beside the stores. */
+    std::shared_ptr<plat::NativeExtensions> extensions;
 };
 
 class Main : public plat::MovieClip, public plat::Application {
@@ -65,7 +71,7 @@ public:
     int appID = 100;
     std::string appName = "霞野の祠";
     std::string appPrefix = "omu";
-    std::string vNo = "1.2.0";
+    std::string vNo = plat::appVersion();
     std::string push_domain;
     std::string push_client_id = "1";
     std::string push_app_id;
@@ -125,6 +131,9 @@ public:
     /** "iOS", "Android" or "Unknown", from the device's manufacturer. */
     std::string isOS() const;
 
+    /** Where ad links go in a headless run (recorded, never opened). */
+    static plat::RecordingBrowser& headlessBrowser();
+
     // Callbacks of the own full-screen ad and app wall.
     void call_zengamen_ok() {}
     void call_zengamen_stop(int flag);
@@ -145,6 +154,7 @@ private:
     Base_pop* sharedPop(plat::Ref<Base_pop>& slot, const char* symbol);
     plat::Ref<plat::DisplayObject> createScene(const std::string& name);
     void makeDeviceServices();
+    AdEnvironment adEnvironment();
     void reserveReminder();
 
     MainSetup m_setup;
@@ -153,6 +163,7 @@ private:
     std::unique_ptr<plat::PersistentStore> m_pushStore;
     std::shared_ptr<plat::LocalNotifier> m_notifier;
     std::shared_ptr<plat::PushRegistrar> m_pushRegistrar;
+    std::shared_ptr<plat::NativeExtensions> m_extensions;
     std::unique_ptr<MyNotifications> m_notifications;
     plat::Ref<Base_pop> setting_pop, except_pop, bag_pop, order_detail_pop;
 };

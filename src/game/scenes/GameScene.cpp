@@ -88,6 +88,7 @@ void GameScene::_start()
     m.ad_fotter->_start();
     addTaps();
     checkAutoPops();
+    takeExceptPlayer();
     save().checkTapFlg(); // touches made before the well do not count
     if (!stepExceptPlayer() && m.adManager->sinsaCheck() && save().willReviewYudo() && save().story_step() > 3)
         reviewPop.opened(offerReview());
@@ -118,6 +119,10 @@ void GameScene::addTaps()
         tapMapBtnFlg = 1;
     });
     taps.addEventListener(note_btn, [this, rolled](MyEvent&) {
+        if (!app().sceneController->canBuild("NoteScene")) {
+            plat::trace("★ERROR:GameScene: NoteScene is not part of the game yet; the notebook cannot be opened");
+            return;
+        }
         if (rolled())
             return;
         sound().playSE("putglass");

@@ -79,6 +79,7 @@ private:
     bool playGameClearedCard(const std::string& title);
     bool playFirstTalk();
     bool playUnlockCard(int area);
+    void takeExceptPlayer();
     bool startExceptPlayer(int kaiki, bool resultOnly);
     /** Steps the phenomenon player; true while it is busy. */
     bool stepExceptPlayer();
@@ -105,6 +106,8 @@ private:
 
     ScenePop talkBoxPop, talk_pop, story_pop, order_story_pop, break_pop, unlock_pop;
     ScenePop settingPop, bagPop, orderDetailPop, reviewPop;
+    /** The shared phenomenon player, taken at _start. */
+    plat::WeakRef<Base_pop> m_except;
 
     int m_fadeStep = 0;
     bool m_clearCardOpen = false;

@@ -87,4 +87,6 @@ private:
 
     bool m_loopAttached = false;
     ScenePop settingPop, bagPop, orderDetailPop;
+    /** The shared phenomenon player, once used. */
+    plat::WeakRef<Base_pop> m_except;
 };

@@ -15,6 +15,7 @@ TitleScene::TitleScene()
     : titleMovie(child<plat::MovieClip>("titleMovie"))
     , start_in(child("titleMovie.start_btn._in"))
     , reset_btn(child("titleMovie.reset_btn"))
+    , _push_pop(findChild<plat::MovieClip>("_push_pop"))
     , cleared_pop(findChild<Base_pop>("cleared_pop"))
     , reset_pop(findChild<Base_pop>("reset_pop"))
 {

@@ -43,6 +43,7 @@ private:
     plat::MovieClip* titleMovie;
     plat::DisplayObject* start_in;
     plat::DisplayObject* reset_btn;
+    plat::WeakRef<plat::MovieClip> _push_pop;
     ScenePop cleared_pop;
     ScenePop reset_pop;
     bool m_loopAttached = false;

@@ -1,7 +1,8 @@
 // The well in the whole game, driven as a player would: the chain of
 // automatic pop-ups, the fade before the talk box, the order-list slots and
-// the way to the map. Pop-ups that are not part of the game yet show in the
-// well's pop-up trace as skipped, and the chain goes on past them.
+// the way to the map. The well's pop-up trace lists the pop-ups it opened; a
+// player finishing a story or card is played by closing it as its own close
+// does (_stop).
 #include "GameRun.h"
 
 #include "game/data/Pro.h"
@@ -29,8 +30,38 @@ struct AtWell {
         g.scenes().toScene("GameScene");
         EXPECT_TRUE(g.finishChange());
         well = dynamic_cast<GameScene*>(g.scenes().currentScene());
-        g.frames(4); // the skipped pop-ups of the chain end
         return well;
+    }
+    /** The well after its first start's story and talk have been had. */
+    GameScene* enterIdle()
+    {
+        save().setMementoMainStoryPlayFlg(1);
+        save().setFirstTalkFlg(1);
+        save()._save("test");
+        enter();
+        g.frames(2);
+        EXPECT_FALSE(well->busy);
+        return well;
+    }
+    /** The pop-up of the chain on top, if one is open. */
+    Base_pop* openPop() const
+    {
+        for (const char* name : {"story_pop", "order_story_pop", "talk_pop", "unlock_pop", "break_pop"})
+            if (auto* p = well->findChild<Base_pop>(name); p && p->startFlg == 1)
+                return p;
+        return nullptr;
+    }
+    /** Finishes every pop-up the chain opens, top first, until the well is free. */
+    void finishPops(int rounds = 40)
+    {
+        for (int r = 0; r < rounds; ++r) {
+            if (Base_pop* p = openPop())
+                p->_stop();
+            g.frames(2);
+            if (!openPop() && !well->busy)
+                return;
+        }
+        ADD_FAILURE() << "the chain did not end";
     }
     Savedata& save() { return *g.main().savedata; }
     /** Taps the bubble and waits until the talk box is open and the fade has gone. */
@@ -56,19 +87,25 @@ TEST(Well, TheFirstStartPlaysMainStoryOneThenTheFirstTalk)
     AtWell s;
     GameScene* well = s.enter();
     ASSERT_NE(well, nullptr);
-    EXPECT_EQ(well->popTrace(), (Trace{"story 1 (skipped)", "talk 1 (skipped)"}));
+    EXPECT_EQ(well->popTrace(), (Trace{"story 1"}));
     EXPECT_EQ(s.save().getMementoMainStoryPlayFlg(), 1);
     EXPECT_EQ(s.save().getMainStoryClearFlg(1), 1);
-    EXPECT_EQ(s.save().getFirstTalkFlg(), 0) << "a talk that never showed is not recorded as had";
     s.g.frames(30);
-    EXPECT_EQ(well->popTrace().size(), 2u) << "nothing is asked again in this well's life";
+    EXPECT_TRUE(well->busy) << "the story holds the well";
+    s.finishPops();
+    EXPECT_EQ(well->popTrace(), (Trace{"story 1", "talk 1"}));
+    EXPECT_EQ(s.save().getFirstTalkFlg(), 1) << "the first talk sets its flag when it ends";
+    Savedata reread(*s.g.main().pro, *s.g.main().so);
+    EXPECT_EQ(reread.getFirstTalkFlg(), 1) << "and saves it";
+    s.g.frames(30);
+    EXPECT_EQ(well->popTrace().size(), 2u) << "nothing is asked again";
     EXPECT_FALSE(well->busy);
 }
 
 TEST(Well, TheFadeBeforeTheTalkBoxTakesFifteenFramesToBlackAndTwelveBack)
 {
     AtWell s;
-    GameScene* well = s.enter();
+    GameScene* well = s.enterIdle();
     plat::DisplayObject* cover = well->child("fadeoutMC");
     s.g.host().tap("root.GameScene.fukidashiMC");
     s.g.frames(1); // the tap is taken: the fade starts at 0
@@ -91,7 +128,7 @@ TEST(Well, TheFadeBeforeTheTalkBoxTakesFifteenFramesToBlackAndTwelveBack)
 TEST(Well, TapsOnEmptyOrderSlotsAreIgnoredAndALateTapOutlivedByItsOrderIsDropped)
 {
     AtWell s;
-    GameScene* well = s.enter();
+    GameScene* well = s.enterIdle();
     s.g.host().audio().clearEvents();
     s.g.host().tap("root.GameScene.listMC.sozaiMC1");
     s.g.frames(2);
@@ -121,7 +158,7 @@ TEST(Well, TapsOnEmptyOrderSlotsAreIgnoredAndALateTapOutlivedByItsOrderIsDropped
 TEST(Well, TheMapButtonLeadsToTheMap)
 {
     AtWell s;
-    s.enter();
+    s.enterIdle();
     s.g.host().tap("root.GameScene.map_btn");
     s.g.frames(1);
     EXPECT_EQ(s.g.scenes().currentClass(), "MapScene");
