@@ -77,4 +77,24 @@ BENCHMARK(BM_LoadGameRecord)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+// A first launch: a store made in an empty folder, opened and flushed once
+// (what stands between a new player and the first frame).
+void BM_FirstLaunchStore(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Dir dir;
+            state.ResumeTiming();
+            auto store = StoreDirectory(dir.path.string()).open("omu");
+            fillGameRecord(*store, 1);
+            benchmark::DoNotOptimize(store->flush());
+            store.reset();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstLaunchStore)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

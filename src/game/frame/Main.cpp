@@ -12,8 +12,10 @@
 #include "game/frame/StartScene.h"
 #include "game/frame/TitleScene.h"
 #include "game/popups/StoryOrderCardSymbols.h"
+#include "game/scenes/NoteSymbols.h"
 #include "game/scenes/WidgetContext.h"
 #include "game/scenes/WidgetSymbols.h"
+#include "game/services/ServiceSymbols.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/notify/KvPushIOS.h"
 #include "game/services/notify/MyDB.h"
@@ -24,9 +26,12 @@
 #include "platform/device/AppLifecycle.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/device/LocalNotifier.h"
+#include "platform/device/NativeExtensions.h"
 #include "platform/device/PushRegistrar.h"
 #include "platform/display/Stage.h"
 #include "platform/symbols/SymbolLibrary.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -63,6 +68,8 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     library.bindClass<TitleScene>("TitleScene");
     registerWidgetSymbols(library);
     bindStoryOrderCardSymbols(library);
+    bindServiceSymbols(library);
+    registerNotebookSymbols(library);
 }
 
 void Main::makeDeviceServices()
@@ -174,7 +181,12 @@ void Main::start(plat::HostContext& host)
     });
 
     // 10.-13. Sharing, taps, sound, bitmaps.
-    myTW = std::make_unique<MyTweet>(domain, appName, appPrefix);
+    m_extensions = m_setup.extensions;
+    if (!m_extensions)
+        m_extensions = std::make_shared<plat::DesktopShareExtensions>(
+            (std::filesystem::path(host.stores.path()) / "share").string());
+    myTW = std::make_unique<MyTweet>(domain, appName, appPrefix, *m_extensions,
+                                     ShareDevice{host.device.manufacturer, host.device.osName});
     myClickManager = std::make_unique<MyClickManager>(-0.3);
     soundMaster = std::make_unique<SoundMaster>(host.sound, *so); // applies the stored sound switch
     auto* library = dynamic_cast<plat::SymbolLibrary*>(host.symbols);

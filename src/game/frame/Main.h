@@ -17,6 +17,7 @@
 
 namespace plat {
 class LocalNotifier;
+class NativeExtensions;
 class PushRegistrar;
 class SymbolLibrary;
 } // namespace plat
@@ -44,6 +45,8 @@ struct MainSetup {
     std::shared_ptr<plat::PushRegistrar> pushRegistrar;
     /** Empty: <assets>/content, where the master tables and scripts are. */
     std::string contentDir;
+    /** Empty: the desktop share extension, writing into "share" beside the stores. */
+    std::shared_ptr<plat::NativeExtensions> extensions;
 };
 
 class Main : public plat::MovieClip, public plat::Application {
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<plat::PersistentStore> m_pushStore;
     std::shared_ptr<plat::LocalNotifier> m_notifier;
     std::shared_ptr<plat::PushRegistrar> m_pushRegistrar;
+    std::shared_ptr<plat::NativeExtensions> m_extensions;
     std::unique_ptr<MyNotifications> m_notifications;
     plat::Ref<Base_pop> setting_pop, except_pop, bag_pop, order_detail_pop;
 };

@@ -48,6 +48,9 @@ void DesktopHost::openWindow()
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1"); // before the texture is made
+    // The software renderer draws into the window's own framebuffer (X11 shared memory), not
+    // into a texture of a hidden OpenGL renderer: the slowest part of opening a window otherwise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_sdl = std::make_unique<Sdl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw sdlError("SDL video");
@@ -70,10 +73,12 @@ void DesktopHost::openWindow()
     SDL_GetWindowSize(m_sdl->window, &w, &h);
     m_stageHeight = adaptedStageHeight(w, h);
 
-    // No vsync: frames are paced against the stage's frame rate here.
-    m_sdl->renderer = SDL_CreateRenderer(m_sdl->window, -1, 0);
+    // No vsync: frames are paced against the stage's frame rate here. The frame is a finished
+    // Cairo picture, so SDL's software renderer is enough; it opens far faster than an OpenGL
+    // one (which stays the fallback).
+    m_sdl->renderer = SDL_CreateRenderer(m_sdl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_sdl->renderer)
-        m_sdl->renderer = SDL_CreateRenderer(m_sdl->window, -1, SDL_RENDERER_SOFTWARE);
+        m_sdl->renderer = SDL_CreateRenderer(m_sdl->window, -1, 0);
     if (!m_sdl->renderer)
         throw sdlError("renderer");
     // Show all, letterboxed: SDL scales the logical size into the window and maps mouse events back.

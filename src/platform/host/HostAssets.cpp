@@ -1,5 +1,6 @@
 #include "platform/host/HostAssets.h"
 
+#include "platform/sound/SoundCache.h"
 #include "platform/symbols/SymbolLibrary.h"
 
 #include <cstdlib>
@@ -22,6 +23,8 @@ HostAssets loadHostAssets(const fs::path& dir, const std::function<void(SymbolLi
     if (!dir.empty() && fs::is_directory(dir / "sounds", ec)) {
         SoundBank::Options o;
         o.render = renderSounds;
+        // Off the start-up path, and kept between runs: the first frame never waits for synthesis.
+        a.sounds.setRendering({.background = true, .cacheDir = userSoundCacheDir()});
         a.sounds.loadDirectory(dir / "sounds", o);
     }
     return a;

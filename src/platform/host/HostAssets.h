@@ -20,7 +20,9 @@ struct HostAssets {
 /**
  * Loads the assets under dir. bindClasses (the game's registration function)
  * binds C++ classes to clip symbols before anything is made. renderSounds
- * false keeps only the sounds' lengths (a headless run hears nothing).
+ * false keeps only the sounds' lengths (a headless run hears nothing); true
+ * renders them on worker threads after this returns, through the user's
+ * sound cache.
  */
 HostAssets loadHostAssets(const std::filesystem::path& dir, const std::function<void(SymbolLibrary&)>& bindClasses,
                           bool renderSounds);

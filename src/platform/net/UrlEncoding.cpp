@@ -35,7 +35,7 @@ std::string percentEncode(std::string_view text, std::string_view keep)
 
 std::string encodeUriComponent(std::string_view text) { return percentEncode(text, "-_.!~*'()"); }
 
-std::string escapeUtf8(std::string_view text) { return percentEncode(text, "@-_.*+/"); }
+std::string escapeUtf8(std::string_view text) { return percentEncode(text, "@-_.*/"); }
 
 std::string buildQuery(const std::vector<std::pair<std::string, std::string>>& fields)
 {

@@ -17,7 +17,8 @@ std::string encodeUriComponent(std::string_view text);
 
 /**
  * The escape of the share page's message: keeps letters, digits and
- * @ - _ . * + / (so a '+' reaches the server as '+').
+ * @ - _ . * /. A '+' becomes %2B, so a server that decodes the query
+ * form-style never reads it as a space.
  */
 std::string escapeUtf8(std::string_view text);
 

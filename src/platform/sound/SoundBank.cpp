@@ -2,11 +2,14 @@
 
 #include "platform/core/Error.h"
 #include "platform/sound/RecordingFile.h"
+#include "platform/sound/SoundCache.h"
 #include "platform/sound/Synth.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -62,6 +65,102 @@ void SoundBank::addRecipe(const SoundRecipe& r, std::vector<Pending>& pending)
     pending.push_back({e.index, r});
 }
 
+// The recipes of one load, rendered by whoever comes first: a worker thread,
+// or the main thread when a play needs a sound no worker has begun. Workers
+// touch only the jobs; the main thread moves the samples into the entries.
+class SoundBank::RenderQueue {
+public:
+    struct Job {
+        SoundRecipe recipe;
+        std::atomic<int> state{kWaiting};
+        std::shared_ptr<const PcmData> pcm; // written under m_lock before state turns kDone
+    };
+
+    RenderQueue(std::vector<Pending>& pending, const fs::path& cacheDir) : m_cache(cacheDir)
+    {
+        for (Pending& p : pending) {
+            m_jobs.push_back(std::make_unique<Job>());
+            m_jobs.back()->recipe = std::move(p.recipe);
+        }
+    }
+    ~RenderQueue()
+    {
+        m_stop = true;
+        for (std::thread& t : m_workers)
+            t.join();
+    }
+
+    void startWorkers(size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            m_workers.emplace_back([this] { work(); });
+    }
+    /** Renders jobs until none is left (or the queue is being destroyed). */
+    void work()
+    {
+        for (size_t i; !m_stop && (i = m_next.fetch_add(1)) < m_jobs.size();)
+            if (claim(*m_jobs[i]))
+                run(*m_jobs[i]);
+    }
+    void joinWorkers()
+    {
+        for (std::thread& t : m_workers)
+            t.join();
+        m_workers.clear();
+    }
+    std::shared_ptr<const PcmData> take(size_t job)
+    {
+        Job& j = *m_jobs[job];
+        if (claim(j))
+            run(j);
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_done.wait(lock, [&] { return j.state.load() == kDone; });
+        return j.pcm;
+    }
+    size_t cacheHits() const { return m_hits.load(); }
+
+private:
+    static constexpr int kWaiting = 0, kRendering = 1, kDone = 2;
+
+    static bool claim(Job& j)
+    {
+        int expected = kWaiting;
+        return j.state.compare_exchange_strong(expected, kRendering);
+    }
+    void run(Job& j)
+    {
+        std::shared_ptr<const PcmData> pcm;
+        try {
+            const std::string key = SoundCache::keyOf(j.recipe, kSynthRate);
+            if (auto cached = m_cache.load(key, recipeFrames(j.recipe), j.recipe.channels, kSynthRate)) {
+                ++m_hits;
+                pcm = std::make_shared<const PcmData>(std::move(*cached));
+            } else {
+                pcm = std::make_shared<const PcmData>(renderRecipe(j.recipe));
+                m_cache.store(key, *pcm);
+            }
+        } catch (const std::exception& e) {
+            // Out of memory or disk trouble: the sound plays as silence of its length (the backend's rule).
+            trace(j.recipe.file + ": sound \"" + j.recipe.name + "\": not rendered (" + e.what() + ")");
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            j.pcm = std::move(pcm);
+            j.state = kDone;
+        }
+        m_done.notify_all();
+    }
+
+    std::vector<std::unique_ptr<Job>> m_jobs;
+    SoundCache m_cache;
+    std::atomic<size_t> m_next{0};
+    std::atomic<size_t> m_hits{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_workers;
+};
+
 void SoundBank::render(std::vector<Pending>& pending, const Options& options)
 {
     if (!options.render || pending.empty())
@@ -69,24 +168,54 @@ void SoundBank::render(std::vector<Pending>& pending, const Options& options)
     auto t0 = std::chrono::steady_clock::now();
     // Longest first, so no worker is left with a long track at the end.
     auto cost = [](const Pending& p) { return p.recipe.length * double(p.recipe.layers.size() * size_t(p.recipe.channels)); };
-    std::sort(pending.begin(), pending.end(), [&](const Pending& a, const Pending& b) { return cost(a) > cost(b); });
-    // Recipes are independent, so start-up renders them on several cores; every
-    // worker is joined before this returns, and none touches the game.
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < pending.size();)
-            m_entries[size_t(pending[i].index)].pcm = std::make_shared<const PcmData>(renderRecipe(pending[i].recipe));
-    };
+    std::stable_sort(pending.begin(), pending.end(), [&](const Pending& a, const Pending& b) { return cost(a) > cost(b); });
+    auto queue = std::make_shared<RenderQueue>(pending, m_rendering.cacheDir);
+    m_queues.push_back(queue);
+    for (size_t i = 0; i < pending.size(); ++i)
+        m_waiting[pending[i].index] = {queue, i};
+    // Each worker holds a few work buffers of one sound, so their number bounds the memory synthesis takes.
     unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    size_t workers = std::min<size_t>({pending.size(), hw, 8});
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < workers; ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    if (m_rendering.background) {
+        // Off the start-up path: two workers leave the cores to the first frames.
+        queue->startWorkers(std::min<size_t>({pending.size(), hw, 2}));
+    } else {
+        // Everything before returning: several cores; the workers are joined before the samples are taken.
+        queue->startWorkers(std::min<size_t>({pending.size(), hw, 8}) - 1);
+        queue->work();
+        queue->joinWorkers();
+        for (size_t i = 0; i < pending.size(); ++i) {
+            m_entries[size_t(pending[i].index)].pcm = queue->take(i);
+            m_waiting.erase(pending[i].index);
+        }
+    }
     m_renderMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     pending.clear();
+}
+
+void SoundBank::await(int index)
+{
+    auto it = m_waiting.find(index);
+    if (it == m_waiting.end())
+        return;
+    auto t0 = std::chrono::steady_clock::now();
+    Waiting w = std::move(it->second);
+    m_waiting.erase(it);
+    m_entries.at(size_t(index)).pcm = w.queue->take(w.job);
+    m_renderMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void SoundBank::awaitAll()
+{
+    while (!m_waiting.empty())
+        await(m_waiting.begin()->first);
+}
+
+size_t SoundBank::cacheHits() const
+{
+    size_t n = 0;
+    for (const auto& q : m_queues)
+        n += q->cacheHits();
+    return n;
 }
 
 void SoundBank::addRecipes(const std::string& jsonText, const std::string& label, const Options& options)

@@ -33,6 +33,19 @@ public:
         bool render = true;
     };
 
+    /** How recipes are rendered, for the loads that follow. */
+    struct Rendering {
+        /**
+         * true: recipes are rendered on worker threads after the load returns, so
+         * start-up does not wait for them; a play waits only for its own sound
+         * (await). false: every recipe is rendered before the load returns.
+         */
+        bool background = false;
+        /** Where rendered recipes are kept between runs (keyed by a hash of the recipe); empty: nowhere. */
+        std::filesystem::path cacheDir;
+    };
+    void setRendering(Rendering r) { m_rendering = std::move(r); }
+
     /**
      * Loads every *.json recipe file and every *.wav / *.ogg recording in dir.
      * A recording named like a recipe (or one of its aliases) replaces it,
@@ -56,13 +69,32 @@ public:
     size_t size() const { return m_entries.size(); }
     /** Names (not aliases), in load order. */
     std::vector<std::string> names() const;
-    /** Wall-clock milliseconds spent rendering recipes so far. */
+    /**
+     * Makes sure the sound's samples are in its entry: takes them from the
+     * worker that rendered them, renders them now if no worker has begun, or
+     * waits for the one that has. Main thread only; nothing to do for a sound
+     * that is ready.
+     */
+    void await(int index);
+    /** Awaits every sound (tools and tests that want all samples). */
+    void awaitAll();
+    /** Sounds whose samples are not in their entry yet. */
+    size_t pendingCount() const { return m_waiting.size(); }
+    /** Wall-clock milliseconds the loading thread spent rendering (or waiting for) recipes so far. */
     double renderMs() const { return m_renderMs; }
+    /** Recipes read from the sound cache instead of rendered, so far. */
+    size_t cacheHits() const;
+
+    class RenderQueue; // shared with the worker threads
 
 private:
     struct Pending {
         int index;
         SoundRecipe recipe;
+    };
+    struct Waiting {
+        std::shared_ptr<RenderQueue> queue;
+        size_t job;
     };
     SoundEntry& add(const std::string& name, const std::vector<std::string>& aliases, const std::string& origin);
     void addRecipe(const SoundRecipe& recipe, std::vector<Pending>& pending);
@@ -70,6 +102,9 @@ private:
 
     std::vector<SoundEntry> m_entries;
     std::map<std::string, int, std::less<>> m_byName; // names and aliases
+    Rendering m_rendering;
+    std::map<int, Waiting> m_waiting; // by entry index
+    std::vector<std::shared_ptr<RenderQueue>> m_queues; // every queue made, for cacheHits()
     double m_renderMs = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sound/SoundRecipe.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/JsonTree.h"
 
 #include <nlohmann/json.hpp>
 
@@ -326,6 +327,7 @@ SoundRecipe readSound(const std::string& file, const std::string& name, const js
     SoundRecipe s;
     s.name = name;
     s.file = file;
+    s.source = obj.dump(); // keys sorted: the same recipe gives the same text however it is laid out
     s.length = r.positive(obj, "", "length", 0, 60, true);
     double ch = r.number(obj, "", "channels", 1, 1, 2);
     if (ch != 1 && ch != 2)
@@ -406,10 +408,15 @@ double noteFrequency(const std::string& name)
 std::vector<SoundRecipe> parseRecipes(const std::string& jsonText, const std::string& fileLabel)
 {
     json doc;
-    try {
-        doc = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        throw DeveloperError(fileLabel + ": not valid JSON: " + e.what());
+    JsonFailure f;
+    if (!parseJsonTree(jsonText, doc, f)) {
+        if (f.syntax)
+            throw DeveloperError(fileLabel + ": not valid JSON: " + f.message);
+        // {"sounds": {"name": {...}}}: the second step names the sound, the rest the field.
+        if (f.path.size() >= 2 && !f.path[0].index && f.path[0].key == "sounds" && !f.path[1].index)
+            Reader(fileLabel, f.path[1].key).fail(jsonPathText(f.path, 2), f.message);
+        std::string field = jsonPathText(f.path);
+        throw DeveloperError(fileLabel + (field.empty() ? "" : ": field \"" + field + "\"") + ": " + f.message);
     }
     if (!doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_object())
         throw DeveloperError(fileLabel + ": expected {\"sounds\": {name: recipe, ...}}");

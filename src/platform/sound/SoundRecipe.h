@@ -99,6 +99,7 @@ struct SoundRecipe {
     std::string name;
     std::vector<std::string> aliases;
     std::string file; ///< where it came from, for messages
+    std::string source; ///< the recipe's JSON in one canonical form (what the sound cache keys on)
     double length = 1.0; ///< seconds
     int channels = 1;
     double peak = 0.7;   ///< the rendered sound is scaled so that its loudest sample is this

@@ -51,6 +51,7 @@ double SoundSystem::lengthMs(std::string_view sound) const
 void SoundSystem::ensurePrepared(const SoundEntry& e)
 {
     if (!m_prepared[size_t(e.index)]) {
+        m_bank.await(e.index); // a sound still being synthesized: wait for this one only
         m_backend->prepare(e);
         m_prepared[size_t(e.index)] = 1;
     }

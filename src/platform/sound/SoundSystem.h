@@ -42,6 +42,7 @@ public:
     void update();
 
     const SoundBank& bank() const { return m_bank; }
+    SoundBank& bank() { return m_bank; }
     AudioBackend& backend() { return *m_backend; }
 
 private:

@@ -142,33 +142,34 @@ private:
     double m_x1 = 0, m_x2 = 0, m_y1 = 0, m_y2 = 0;
 };
 
-/** Fills the envelope of one event, segment by segment (tight loops, no pow per sample). */
-void renderEnvelope(const Envelope& e, float* level, size_t n, int rate)
+/** Multiplies one event's samples by its envelope, segment by segment (tight loops, no pow per sample). */
+void applyEnvelope(const Envelope& e, float* buf, size_t n, int rate)
 {
     const size_t attack = std::min(n, size_t(e.attack * rate));
     size_t i = 0;
     for (; i < attack; ++i)
-        level[i] = float(double(i) / double(attack));
+        buf[i] *= float(double(i) / double(attack));
     if (e.decay > 0) {
         const double s = e.sustain;
         if (e.exponential) {
             const double step = std::pow(10.0, -3.0 / (e.decay * rate)); // -60 dB after `decay`
             double term = 1.0;
             for (; i < n; ++i, term *= step)
-                level[i] = float(s + (1 - s) * term);
+                buf[i] *= float(s + (1 - s) * term);
         } else {
             const size_t end = std::min(n, attack + size_t(e.decay * rate));
             const double step = 1.0 / (e.decay * rate);
             for (double d = 0; i < end; ++i, d += step)
-                level[i] = float(1 - (1 - s) * d);
+                buf[i] *= float(1 - (1 - s) * d);
         }
     }
-    for (; i < n; ++i)
-        level[i] = float(e.sustain);
+    if (e.sustain != 1.0)
+        for (; i < n; ++i)
+            buf[i] *= float(e.sustain);
     const size_t release = std::min(n, size_t(e.release * rate));
     for (size_t k = 0; k < release; ++k) {
         double r = double(k) / double(release); // k samples before the end
-        level[n - 1 - k] *= float(e.exponential ? r * r : r);
+        buf[n - 1 - k] *= float(e.exponential ? r * r : r);
     }
 }
 
@@ -299,18 +300,27 @@ void makeNoise(NoiseColor color, Rng& rng, float* buf, size_t n)
     }
 }
 
-/** Adds one event of the layer to out: source, filter, drive, envelope, tremolo, level. */
-void renderEvent(const Layer& l, const Event& ev, const Ctx& c, Rng& rng, float* out, size_t n)
+/** Where an event's samples go: the interleaved mix, with the layer's channel gains and direction. */
+struct Destination {
+    float* mix;
+    size_t total; // frames of the mix
+    int channels;
+    float gain[2];
+    bool reverse;
+};
+
+/** Adds one event of the layer, starting at frame `at`: source, filter, drive, envelope, tremolo, level. */
+void renderEvent(const Layer& l, const Event& ev, const Ctx& c, Rng& rng, std::vector<float>& work, const Destination& to,
+                 size_t at, size_t n)
 {
-    thread_local std::vector<float> buf, level;
-    buf.resize(n);
-    level.resize(n);
+    work.resize(n);
+    float* buf = work.data();
     const int rate = c.rate;
 
     if (l.kind == Layer::Kind::Noise)
-        makeNoise(l.color, rng, buf.data(), n);
+        makeNoise(l.color, rng, buf, n);
     else
-        oscillate(l, ev, c, buf.data(), n);
+        oscillate(l, ev, c, buf, n);
 
     const Filter& flt = l.filter;
     if (flt.type != FilterType::None) {
@@ -329,22 +339,28 @@ void renderEvent(const Layer& l, const Event& ev, const Ctx& c, Rng& rng, float*
             buf[i] = std::tanh(buf[i] * drive) * norm;
     }
 
-    renderEnvelope(l.env, level.data(), n, rate);
+    applyEnvelope(l.env, buf, n, rate);
     if (l.tremolo.active()) {
         const SineTable& sine = sineTable();
         const double inc = snapToLoop(c, l.tremolo.rate) / rate;
         const float depth = float(l.tremolo.depth);
         double ph = 0.25; // starts at full level
         for (size_t i = 0; i < n; ++i) {
-            level[i] *= 1.0f - depth * (0.5f - 0.5f * sine.at(ph));
+            buf[i] *= 1.0f - depth * (0.5f - 0.5f * sine.at(ph));
             ph += inc;
             if (ph >= 1.0)
                 ph -= 1.0;
         }
     }
     const float gain = float(l.amp * ev.amp);
-    for (size_t i = 0; i < n; ++i)
-        out[i] += buf[i] * level[i] * gain;
+    const size_t chans = size_t(to.channels);
+    for (size_t i = 0; i < n; ++i) {
+        const float v = buf[i] * gain;
+        const size_t frame = to.reverse ? to.total - 1 - (at + i) : at + i;
+        float* out = to.mix + frame * chans;
+        for (size_t ch = 0; ch < chans; ++ch)
+            out[ch] += v * to.gain[ch];
+    }
 }
 
 std::vector<Event> layerEvents(const Layer& l, const Ctx& c, double soundEnd, Rng& rng)
@@ -404,13 +420,19 @@ PcmData renderRecipe(const SoundRecipe& r, int rate)
     const double soundEnd = double(total) / rate;
 
     Ctx ctx{rate, r.loop, double(frames - loopStart) / rate};
+    // The work buffers: the float mix, and one event's samples (reused by every event).
     std::vector<float> mix(total * size_t(chans), 0.0f);
-    std::vector<float> layerBuf(total);
+    std::vector<float> work;
 
     for (size_t li = 0; li < r.layers.size(); ++li) {
         const Layer& l = r.layers[li];
         Rng rng(r.seed * 2654435761u + uint32_t(li) * 40503u + 1u);
-        std::fill(layerBuf.begin(), layerBuf.end(), 0.0f);
+        Destination to{mix.data(), total, chans, {1.0f, 1.0f}, l.reverse};
+        if (chans == 2) {
+            double a = (l.pan + 1.0) * kTwoPi / 8.0;
+            to.gain[0] = float(std::cos(a) * std::sqrt(2.0));
+            to.gain[1] = float(std::sin(a) * std::sqrt(2.0));
+        }
         for (const Event& e : layerEvents(l, ctx, soundEnd, rng)) {
             size_t s = size_t(std::llround(e.start * rate));
             if (s >= total)
@@ -420,31 +442,26 @@ PcmData renderRecipe(const SoundRecipe& r, int rate)
             if (n == 0)
                 continue;
             // An event cut by the end of the sound releases at the cut, so nothing ends in a click.
-            renderEvent(l, e, ctx, rng, layerBuf.data() + s, n);
-        }
-        if (l.reverse)
-            std::reverse(layerBuf.begin(), layerBuf.end());
-        if (chans == 1) {
-            for (size_t i = 0; i < total; ++i)
-                mix[i] += layerBuf[i];
-        } else {
-            double a = (l.pan + 1.0) * kTwoPi / 8.0;
-            float gl = float(std::cos(a) * std::sqrt(2.0)), gr = float(std::sin(a) * std::sqrt(2.0));
-            for (size_t i = 0; i < total; ++i) {
-                mix[2 * i] += layerBuf[i] * gl;
-                mix[2 * i + 1] += layerBuf[i] * gr;
-            }
+            renderEvent(l, e, ctx, rng, work, to, s, n);
         }
     }
+    work = {};
 
     if (r.echo.delay > 0 && r.echo.mix > 0) {
+        // In place, remembering only the last `delay` of the dry and the wet signal.
         size_t d = std::max<size_t>(1, size_t(std::llround(r.echo.delay * rate)));
+        std::vector<float> dry(d), wet(d);
         for (int ch = 0; ch < chans; ++ch) {
-            std::vector<float> wet(total, 0.0f);
-            for (size_t i = d; i < total; ++i)
-                wet[i] = mix[(i - d) * size_t(chans) + size_t(ch)] + float(r.echo.feedback) * wet[i - d];
-            for (size_t i = 0; i < total; ++i)
-                mix[i * size_t(chans) + size_t(ch)] += float(r.echo.mix) * wet[i];
+            std::fill(dry.begin(), dry.end(), 0.0f);
+            std::fill(wet.begin(), wet.end(), 0.0f);
+            for (size_t i = 0; i < total; ++i) {
+                const size_t slot = i % d;
+                float& x = mix[i * size_t(chans) + size_t(ch)];
+                const float w = i >= d ? dry[slot] + float(r.echo.feedback) * wet[slot] : 0.0f;
+                dry[slot] = x;
+                wet[slot] = w;
+                x += float(r.echo.mix) * w;
+            }
         }
     }
 
@@ -458,19 +475,18 @@ PcmData renderRecipe(const SoundRecipe& r, int rate)
             }
         }
     }
-    mix.resize(frames * size_t(chans));
+    const size_t count = frames * size_t(chans); // the loop's overhang is folded in: not part of the sound
 
     float peak = 0;
-    for (float v : mix)
-        peak = std::max(peak, std::fabs(v));
+    for (size_t i = 0; i < count; ++i)
+        peak = std::max(peak, std::fabs(mix[i]));
     const float scale = peak > 1e-9f ? float(r.peak * 32767.0 / peak) : 0.0f;
 
     PcmData pcm;
     pcm.sampleRate = rate;
     pcm.channels = chans;
-    pcm.samples.resize(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i)
-    {
+    pcm.samples.resize(count);
+    for (size_t i = 0; i < count; ++i) {
         float x = std::clamp(mix[i] * scale, -32767.0f, 32767.0f);
         pcm.samples[i] = int16_t(x >= 0 ? x + 0.5f : x - 0.5f);
     }

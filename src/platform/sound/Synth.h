@@ -8,6 +8,9 @@ namespace plat {
 
 constexpr int kSynthRate = 44100;
 
+/** Raise whenever a change here renders any recipe differently: cached sounds of older versions then miss. */
+constexpr int kSynthVersion = 2;
+
 /** Frames the rendered sound will have (known without rendering). */
 size_t recipeFrames(const SoundRecipe& recipe, int sampleRate = kSynthRate);
 

@@ -136,8 +136,12 @@ SqliteStore::LoadResult SqliteStore::openAndLoad(std::string& why)
     }
 
     // Only now may the file change: a damaged one is kept aside exactly as it was found.
+    // A new store holds nothing to lose: it is made without waiting for the disk (a store torn by
+    // a power cut then is kept aside at the next start, and a fresh one made), so a new player's
+    // first frame is not held by syncs. Everything after runs at the usual level.
+    if (version == 0)
+        exec(m_db, "PRAGMA synchronous=OFF");
     if (!exec(m_db, "PRAGMA journal_mode=WAL", &why)) return LoadResult::Unavailable;
-    exec(m_db, "PRAGMA synchronous=NORMAL");
     if (version == 0) {
         if (!exec(m_db,
                   "BEGIN;"
@@ -149,6 +153,7 @@ SqliteStore::LoadResult SqliteStore::openAndLoad(std::string& why)
             return LoadResult::Unavailable;
         }
     }
+    exec(m_db, "PRAGMA synchronous=NORMAL");
 
     return LoadResult::Ok;
 }

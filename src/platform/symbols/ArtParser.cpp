@@ -138,8 +138,8 @@ TextDef parseText(const ArtNode& n, const std::string& baseDir)
     t.align = n.string("align", "left");
     if (t.align != "left" && t.align != "center" && t.align != "right" && t.align != "justify")
         n.failAt("align", "must be left, center, right or justify");
-    t.leading = n.number("leading", 0);
-    t.letterSpacing = n.number("letterSpacing", 0);
+    t.leading = n.bounded("leading", 0, 1000);
+    t.letterSpacing = n.bounded("letterSpacing", 0, 1000);
     if (n.has("text") && n.has("htmlText"))
         n.failAt("htmlText", "give text or htmlText, not both");
     t.text = n.string("text", "");

@@ -1,9 +1,9 @@
 #include "platform/symbols/ArtReader.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/JsonTree.h"
 
 #include <cmath>
-#include <set>
 #include <vector>
 
 namespace plat {
@@ -19,122 +19,17 @@ std::string artErrorText(const std::string& file, const std::string& symbol, con
     return file + ": " + (where.empty() ? "" : where + ": ") + message;
 }
 
-namespace {
-
-std::string withoutExceptionTag(std::string s)
-{
-    // "[json.exception.parse_error.101] parse error at line 3, ..." -> "parse error at line 3, ..."
-    if (!s.empty() && s[0] == '[') {
-        size_t close = s.find("] ");
-        if (close != std::string::npos)
-            s = s.substr(close + 2);
-    }
-    return s;
-}
-
-// Follows the parse so that a syntax error can say in which symbol and field it happened.
-class PathTracker : public nlohmann::json_sax<ArtJson> {
-public:
-    struct Level {
-        bool array = false;
-        size_t count = 0;          // array: values begun so far
-        std::string key;           // object: the key being read
-        std::set<std::string> seen; // object: keys so far (a repeated key would silently replace the first)
-    };
-    std::vector<Level> levels;
-    std::string error;
-
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
-    bool start_object(std::size_t) override
-    {
-        value();
-        levels.push_back({});
-        return true;
-    }
-    bool key(string_t& k) override
-    {
-        if (levels.empty())
-            return true;
-        levels.back().key = k;
-        if (!levels.back().seen.insert(k).second) {
-            error = "duplicate key \"" + k + "\" in one object";
-            return false;
-        }
-        return true;
-    }
-    bool end_object() override { return pop(); }
-    bool start_array(std::size_t) override
-    {
-        value();
-        levels.push_back({true, 0, {}, {}});
-        return true;
-    }
-    bool end_array() override { return pop(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override
-    {
-        error = "JSON " + withoutExceptionTag(ex.what());
-        return false;
-    }
-
-    std::string symbol() const
-    {
-        if (levels.size() >= 2 && !levels[0].array && levels[0].key == "symbols" && !levels[1].array)
-            return levels[1].key;
-        return {};
-    }
-    std::string field() const
-    {
-        size_t from = symbol().empty() ? 0 : 2;
-        std::string s;
-        for (size_t i = from; i < levels.size(); ++i) {
-            const Level& l = levels[i];
-            if (l.array) {
-                if (l.count > 0)
-                    s += "[" + std::to_string(l.count - 1) + "]";
-            } else if (!l.key.empty()) {
-                s += (s.empty() ? "" : ".") + l.key;
-            }
-        }
-        return s;
-    }
-
-private:
-    bool value()
-    {
-        if (!levels.empty() && levels.back().array)
-            ++levels.back().count;
-        return true;
-    }
-    bool pop()
-    {
-        if (!levels.empty())
-            levels.pop_back();
-        return true;
-    }
-};
-
-} // namespace
-
 ArtJson parseArtText(std::string_view text, const std::string& file)
 {
-    // A first pass follows the path, so that an error can name the symbol and
-    // field; it also refuses repeated keys, which the tree parse would let pass.
-    PathTracker tracker;
-    bool ok = ArtJson::sax_parse(text, &tracker, nlohmann::detail::input_format_t::json, /*strict=*/true,
-                                 /*ignore_comments=*/true);
-    if (!ok)
-        throw DeveloperError(artErrorText(file, tracker.symbol(), tracker.field(),
-                                          tracker.error.empty() ? "not valid JSON" : tracker.error));
-    ArtJson j = ArtJson::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (j.is_discarded())
-        throw DeveloperError(artErrorText(file, "", "", "not valid JSON"));
-    return j;
+    ArtJson root;
+    JsonFailure f;
+    if (!parseJsonTree(text, root, f, /*ignoreComments=*/true)) {
+        // {"symbols": {"Name": {...}}}: the second step names the symbol, the rest the field.
+        bool inSymbol = f.path.size() >= 2 && !f.path[0].index && f.path[0].key == "symbols" && !f.path[1].index;
+        throw DeveloperError(artErrorText(file, inSymbol ? f.path[1].key : "", jsonPathText(f.path, inSymbol ? 2 : 0),
+                                          f.syntax ? "JSON " + f.message : f.message));
+    }
+    return root;
 }
 
 std::string describeJson(const ArtJson& j)
@@ -234,6 +129,28 @@ double ArtNode::number(std::string_view key, double fallback) const
 }
 
 double ArtNode::requireNumber(std::string_view key) const { return member(key).number(); }
+
+namespace {
+std::string limitText(double limit)
+{
+    std::string t = std::to_string(static_cast<long long>(limit));
+    return "-" + t + ".." + t;
+}
+} // namespace
+
+double ArtNode::bounded(double limit) const
+{
+    double v = number();
+    if (v < -limit || v > limit)
+        fail("must be " + limitText(limit) + ", got " + m_j->dump());
+    return v;
+}
+
+double ArtNode::bounded(std::string_view key, double fallback, double limit) const
+{
+    auto m = optionalMember(key);
+    return m ? m->bounded(limit) : fallback;
+}
 
 int ArtNode::integer() const
 {

@@ -14,6 +14,9 @@ namespace plat {
 
 using ArtJson = nlohmann::ordered_json;
 
+/** The largest coordinate or size art may give: several stages wide, far below what stalls the renderer. */
+constexpr double kArtCoordinateLimit = 100000;
+
 /** The one message shape of every art error. symbol or field may be empty. */
 std::string artErrorText(const std::string& file, const std::string& symbol, const std::string& field,
                          const std::string& message);
@@ -52,6 +55,9 @@ public:
     double number() const;
     double number(std::string_view key, double fallback) const;
     double requireNumber(std::string_view key) const;
+    /** A number within -limit..limit (coordinates, sizes); the error names the field and the range. */
+    double bounded(double limit) const;
+    double bounded(std::string_view key, double fallback, double limit) const;
     int integer() const;
     int integer(std::string_view key, int fallback) const;
     bool boolean(std::string_view key, bool fallback) const;

@@ -14,6 +14,9 @@ namespace plat {
 
 namespace {
 
+// A thousand times magnified is already far past any stage; more only stalls the renderer.
+constexpr double kScaleLimit = 1000;
+
 struct Props {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
     bool visible = true;
@@ -72,16 +75,16 @@ ColorTransform parseColor(const ArtNode& n)
 
 void readProps(const ArtNode& k, Props& p)
 {
-    p.x = k.number("x", p.x);
-    p.y = k.number("y", p.y);
+    p.x = k.bounded("x", p.x, kArtCoordinateLimit);
+    p.y = k.bounded("y", p.y, kArtCoordinateLimit);
     if (k.has("scale")) {
         if (k.has("scaleX") || k.has("scaleY"))
             k.failAt("scale", "give scale or scaleX/scaleY, not both");
-        p.scaleX = p.scaleY = k.requireNumber("scale");
+        p.scaleX = p.scaleY = k.member("scale").bounded(kScaleLimit);
     }
-    p.scaleX = k.number("scaleX", p.scaleX);
-    p.scaleY = k.number("scaleY", p.scaleY);
-    p.rotation = k.number("rotation", p.rotation);
+    p.scaleX = k.bounded("scaleX", p.scaleX, kScaleLimit);
+    p.scaleY = k.bounded("scaleY", p.scaleY, kScaleLimit);
+    p.rotation = k.bounded("rotation", p.rotation, kArtCoordinateLimit);
     p.alpha = k.number("alpha", p.alpha);
     if (p.alpha < 0 || p.alpha > 1)
         k.failAt("alpha", "must be 0..1");

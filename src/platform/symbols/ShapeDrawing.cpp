@@ -3,7 +3,9 @@
 #include "platform/symbols/ArtParser.h"
 #include "platform/symbols/ShapeDrawing.h"
 
+#include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 namespace plat {
 
@@ -20,7 +22,7 @@ std::vector<double> numbers(const ArtNode& n, size_t minCount, size_t maxCount, 
     }
     std::vector<double> v;
     for (size_t i = 0; i < n.size(); ++i)
-        v.push_back(n.element(i).number());
+        v.push_back(n.element(i).bounded(kArtCoordinateLimit));
     return v;
 }
 
@@ -50,15 +52,20 @@ void parsePath(const ArtNode& n, std::vector<ShapeCommand>& out)
         std::string t;
         if (!(in >> t))
             n.fail(std::string("path: '") + op + "' needs more numbers");
+        double v = 0;
         try {
             size_t used = 0;
-            double v = std::stod(t, &used);
+            v = std::stod(t, &used);
             if (used != t.size())
                 throw std::invalid_argument(t);
-            return v;
-        } catch (const std::exception&) {
+        } catch (const std::invalid_argument&) {
             n.fail("path: \"" + t + "\" is not a number (after '" + op + "')");
+        } catch (const std::out_of_range&) {
+            v = HUGE_VAL; // refused just below, with the range
         }
+        if (!(v >= -kArtCoordinateLimit && v <= kArtCoordinateLimit))
+            n.fail("path: " + t + " (after '" + op + "') must be -100000..100000");
+        return v;
     };
     while (in >> tok) {
         ++index;
@@ -112,7 +119,7 @@ std::vector<ShapeCommand> parseShapeCommands(const ArtNode& list)
                 out.push_back(make(Op::Stroke, {0, 1}));
                 continue;
             }
-            double w = c.number("width", 1), a = c.number("alpha", 1);
+            double w = c.bounded("width", 1, kArtCoordinateLimit), a = c.number("alpha", 1);
             if (w <= 0)
                 c.failAt("width", "must be above 0 (use \"stroke\": null for no line)");
             if (a < 0 || a > 1)

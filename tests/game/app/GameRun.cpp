@@ -19,14 +19,14 @@ public:
     }
 };
 
-// Stand-in art of the shared pop-ups the game has no art of its own for yet.
-const char* kPopupDim = R"({ "format": 1, "symbols": {
-    "TestPopDim": { "kind": "shape", "draw": [ { "fill": "#000000" }, { "rect": [-100, -100, 840, 1160] } ] } } })";
-
-std::string standInPopup(const char* name)
+// Stand-in art of the shared pop-ups that the game has no art of yet.
+std::string standInPopupArt(const std::vector<std::string>& pops)
 {
-    return std::string(R"({ "format": 1, "symbols": { ")") + name +
-           R"(": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] } } })";
+    std::string art = R"({ "format": 1, "symbols": {
+    "TestPopDim": { "kind": "shape", "draw": [ { "fill": "#000000" }, { "rect": [-100, -100, 840, 1160] } ] })";
+    for (const std::string& pop : pops)
+        art += ",\n    \"" + pop + R"(": { "kind": "clip", "frames": 4, "layers": [ { "symbol": "TestPopDim", "name": "_bg", "alpha": 0.5 } ] })";
+    return art + "\n} }";
 }
 
 // One library for the whole test run: loading the art once keeps each run cheap.
@@ -34,12 +34,15 @@ const plat::HostAssets& gameAssets()
 {
     static plat::HostAssets assets = [] {
         plat::HostAssets a = plat::loadHostAssets(std::string(WELL_SOURCE_DIR) + "/assets", &Main::registerSymbols, false);
-        a.symbols->loadText(kPopupDim, "test-popups.json");
+        std::vector<std::string> missing;
         for (const char* pop : {"Setting_pop", "Except_pop", "Bag_pop", "Order_Detail_pop"})
-            if (!a.symbols->has(pop)) {
-                a.symbols->loadText(standInPopup(pop), std::string("test-") + pop + ".json");
-                a.symbols->bindClass<TestSharedPop>(pop);
-            }
+            if (!a.symbols->has(pop))
+                missing.push_back(pop);
+        if (missing.empty())
+            return a; // the game's own pop-ups are there
+        a.symbols->loadText(standInPopupArt(missing), "test-popups.json");
+        for (const std::string& pop : missing)
+            a.symbols->bindClass<TestSharedPop>(pop);
         return a;
     }();
     return assets;

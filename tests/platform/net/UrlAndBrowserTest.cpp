@@ -18,7 +18,8 @@ TEST(UrlEncoding, EncodesUtf8ByteByByte)
         {"abcXYZ019", "abcXYZ019", "abcXYZ019"},
         {" ", "%20", "%20"},
         {"霞", "%E9%9C%9E", "%E9%9C%9E"},
-        {"@-_.*+/", "%40-_.*%2B%2F", "@-_.*+/"},
+        {"@-_.*+/", "%40-_.*%2B%2F", "@-_.*%2B/"},
+        {"a+b", "a%2Bb", "a%2Bb"}, // a form-decoding server would read "+" as a space
         {"!~'()", "!~'()", "%21%7E%27%28%29"},
         {"a&b=c?d#e%", "a%26b%3Dc%3Fd%23e%25", "a%26b%3Dc%3Fd%23e%25"},
         {"line\nnext\r", "line%0Anext%0D", "line%0Anext%0D"},

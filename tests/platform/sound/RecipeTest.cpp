@@ -41,6 +41,10 @@ TEST(RecipeParse, BrokenRecipesNameTheFileTheSoundAndTheField)
     const Case cases[] = {
         {"{\"sounds\": {", {"sounds/test.json", "not valid JSON"}},
         {"[]", {"sounds/test.json", "\"sounds\""}},
+        {one(R"({"length": 1, "layers": [{"type": "tone", "freq": 2E308}]})"),
+         {"sounds/test.json", "\"snd\"", "\"layers[0].freq\"", "number overflow"}},
+        {R"({"sounds": {}, "comment": -1e999})", {"sounds/test.json", "\"comment\"", "number overflow"}},
+        {one(R"({"length": 1, "length": 2, "layers": [{"type": "noise"}]})"), {"\"snd\"", "\"length\"", "duplicate key"}},
         {R"({"sound": {}})", {"sounds/test.json", "\"sounds\""}},
         {R"({"sounds": {}, "extra": 1})", {"sounds/test.json", "\"extra\"", "unknown field"}},
         {one("[]"), {"\"snd\"", "expected an object"}},
