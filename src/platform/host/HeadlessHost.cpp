@@ -119,7 +119,14 @@ void HeadlessHost::applyBetweenFrames(const ScriptAction& a)
     case ScriptAction::Kind::Deactivate: notify(LifecycleEvent::Deactivate); break;
     case ScriptAction::Kind::Activate: notify(LifecycleEvent::Activate); break;
     case ScriptAction::Kind::Exiting: notify(LifecycleEvent::Exiting); break;
-    case ScriptAction::Kind::Wall: m_clock.setWallMs(a.wallRelative ? m_clock.wallMs() + a.wallMs : a.wallMs); break;
+    case ScriptAction::Kind::Wall: {
+        int64_t to = a.wallRelative ? m_clock.wallMs() + a.wallMs : a.wallMs; // both within kMaxWallClockMs: no overflow
+        if (to < 0 || to > kMaxWallClockMs)
+            throw DeveloperError(a.origin + ": wall moves the clock to " + std::to_string(to) + " ms, outside 0 .. " +
+                                 std::to_string(kMaxWallClockMs));
+        m_clock.setWallMs(to);
+        break;
+    }
     default: break;
     }
 }

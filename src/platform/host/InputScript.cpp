@@ -120,6 +120,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
             a.wallRelative = w[2][0] == '+' || w[2][0] == '-';
             if (!parseInt(w[2], a.wallMs))
                 fail("wall time must be whole milliseconds");
+            if ((a.wallRelative && (a.wallMs < -kMaxWallClockMs || a.wallMs > kMaxWallClockMs)) ||
+                (!a.wallRelative && a.wallMs > kMaxWallClockMs))
+                fail("wall time out of range (at most " + std::to_string(kMaxWallClockMs) + " ms)");
         } else if (args != 0) {
             fail(std::string(scriptActionName(a.kind)) + " takes no argument");
         }

@@ -8,6 +8,7 @@
 //   30 press 100 200          also: move, release (coordinates or a path)
 //   40 deactivate             lifecycle notices: deactivate, activate, exiting (no argument)
 //   41 wall +900000           moves the wall clock on by MS (or to MS without a sign)
+//                             (the clock stays within 0 .. kMaxWallClockMs)
 //
 // Frames count from 1. Pointer actions are delivered in their frame's input
 // step; notices and wall-clock moves arrive between frames, before that frame.
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace plat {
+
+/** The latest wall clock a run may be given: 9999-12-31T23:59:59.999Z, far from int64 overflow. */
+constexpr int64_t kMaxWallClockMs = 253'402'300'799'999;
 
 struct ScriptAction {
     enum class Kind { Press, Move, Release, Tap, Deactivate, Activate, Exiting, Wall };

@@ -13,7 +13,6 @@
 #include "platform/render/Bitmap.h"
 #include "platform/text/TextField.h"
 
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -271,11 +270,10 @@ TEST(OrderDetail, ClosesOnceOnADoubleTapSharesWithoutClosingAndNeverOpensOnAnEmp
     ASSERT_GT(run.runUntil([&] { return card->currentFrame() == Order_Detail_pop::OPEN_STOP_FRAME && !card->isPlaying(); }), 0);
     run.frames(3);
     EXPECT_EQ(card->currentFrame(), Order_Detail_pop::OPEN_STOP_FRAME) << "open, it rests on its frame";
-    const std::filesystem::path shares = std::filesystem::path(run.game().host().storeDir()) / "share";
-    ASSERT_FALSE(std::filesystem::exists(shares));
     run.game().host().tap("root.card._dialog.tw_btn");
     run.frames(2);
-    EXPECT_TRUE(std::filesystem::exists(shares) && !std::filesystem::is_empty(shares)) << "shared through the desktop stand-in";
+    ASSERT_EQ(run.game().sharedTexts().size(), 1u);
+    EXPECT_NE(run.game().sharedTexts()[0].find(card->shareText()), std::string::npos) << "the material's name and detail";
     EXPECT_TRUE(card->startFlg) << "the card stays open after a share";
     EXPECT_EQ(run.audio().playCount("putglass"), 0) << "the share plays nothing";
 
