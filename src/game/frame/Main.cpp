@@ -14,6 +14,7 @@
 #include "game/scenes/NoteSymbols.h"
 #include "game/phenomena/PhenomenonSymbols.h"
 #include "game/popups/StoryOrderCardSymbols.h"
+#include "game/scenes/LocationSymbols.h"
 #include "game/scenes/WidgetContext.h"
 #include "game/scenes/WidgetSymbols.h"
 #include "game/services/ServiceSymbols.h"
@@ -73,6 +74,7 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     registerNotebookSymbols(library);
     bindPhenomenonSymbols(library);
     bindStoryOrderCardSymbols(library);
+    bindLocationSymbols(library);
 }
 
 void Main::makeDeviceServices()

@@ -148,7 +148,7 @@ TEST(PhenomenonPlayer, TheShareButtonSendsTheTitleSilently)
     s.g.host().tap(share.x, share.y);
     s.g.frames(1);
     ASSERT_EQ(s.g.sharedTexts().size(), before + 1);
-    const std::string text = s.g.sharedTexts().back(); // a copy: the list is made anew by each call
+    const std::string text = s.g.sharedTexts().back();
     EXPECT_NE(text.find("怪奇現象："), std::string::npos) << text;
     EXPECT_NE(text.find("が発生しました"), std::string::npos) << text;
     EXPECT_EQ(s.g.host().audio().playCount("putglass"), 0);
