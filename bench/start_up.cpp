@@ -3,8 +3,10 @@
 // a bare SDL window presenting one Cairo frame by the same path, and the
 // headless host against a bare program laying out one line of Japanese text
 // with Pango and rendering it with Cairo. Peak memory is each process's
-// maximum resident size. The game runs once first, so its sound cache is
-// warm as on every start after the first (the first is reported apart).
+// maximum resident size. A start is timed from the spawn to the first frame's
+// mark on stderr ($WELL_REPORT_FIRST_FRAME). The game runs once first, so its
+// sound cache is warm as on every start after the first (the first is
+// reported apart).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,12 +32,15 @@ namespace fs = std::filesystem;
 const std::string kBin = WELL_BINARY_DIR;
 
 struct Run {
-    double ms = 0;
+    double ms = 0;       // spawn to the first frame shown
+    double exitMs = 0;   // spawn to exit
     double peakMb = 0;
     bool ok = false;
 };
 
-/** Runs argv to its end: wall time from spawn to exit and the peak resident size. */
+constexpr const char* kMark = "well: first frame shown";
+
+/** Runs argv to its end: the time to its first-frame mark on stderr, to its exit, and its peak resident size. */
 Run spawnAndWait(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
 {
     std::vector<char*> argv;
@@ -46,29 +51,48 @@ Run spawnAndWait(const std::vector<std::string>& args, const std::vector<std::st
     for (char** e = environ; *e; ++e)
         envs.emplace_back(*e);
     envs.insert(envs.end(), env.begin(), env.end());
+    envs.emplace_back("WELL_REPORT_FIRST_FRAME=1");
     std::vector<char*> envp;
     for (std::string& e : envs)
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
     Run r;
     auto t0 = std::chrono::steady_clock::now();
+    auto since = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) {
-        posix_spawn_file_actions_destroy(&fa);
+    int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
         return r;
     }
+    std::string seen;
+    char buf[4096];
+    bool marked = false;
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) {
+        seen.append(buf, size_t(n));
+        if (!marked && seen.find(kMark) != std::string::npos) {
+            marked = true;
+            r.ms = since();
+        }
+    }
+    close(pipeFds[0]);
     int status = 0;
     rusage ru{};
     wait4(pid, &status, 0, &ru);
-    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.exitMs = since();
     r.peakMb = double(ru.ru_maxrss) / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    posix_spawn_file_actions_destroy(&fa);
+    r.ok = marked && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }
 
@@ -90,7 +114,7 @@ double median(std::vector<double> v)
 }
 
 struct Pairing {
-    std::vector<double> gameMs, anchorMs, ratios, gameMb, anchorMb;
+    std::vector<double> gameMs, anchorMs, ratios, gameMb, anchorMb, gameExitMs;
     Run first;
     bool failed = false;
 };
@@ -119,6 +143,7 @@ void measure(benchmark::State& state, const std::string& key, const std::vector<
         }
         p.anchorMs.push_back(a.ms);
         p.gameMs.push_back(g.ms);
+        p.gameExitMs.push_back(g.exitMs);
         p.ratios.push_back(g.ms / a.ms);
         p.anchorMb.push_back(a.peakMb);
         p.gameMb.push_back(g.peakMb);
@@ -164,8 +189,9 @@ int main(int argc, char** argv)
     std::printf("start-up and memory, medians of paired runs:\n");
     if (r.count("window") && !r["window"].ratios.empty()) {
         Pairing& w = r["window"];
-        std::printf("  window %.0f ms, bare SDL window %.0f ms; first start (no sound cache) %.0f ms\n", median(w.gameMs),
-                    median(w.anchorMs), w.first.ms);
+        std::printf("  window %.0f ms to its first frame (%.0f ms to its exit), bare SDL window %.0f ms; first start (no sound "
+                    "cache) %.0f ms\n",
+                    median(w.gameMs), median(w.gameExitMs), median(w.anchorMs), w.first.ms);
         say("window start to first frame / bare SDL window", median(w.ratios), 1.3, "x");
         std::printf("  window peak %.1f MB, bare SDL window %.1f MB; first start %.1f MB\n", median(w.gameMb),
                     median(w.anchorMb), w.first.peakMb);
@@ -175,7 +201,8 @@ int main(int argc, char** argv)
     }
     if (r.count("headless") && !r["headless"].ratios.empty()) {
         Pairing& h = r["headless"];
-        std::printf("  headless %.0f ms, bare Pango line %.0f ms\n", median(h.gameMs), median(h.anchorMs));
+        std::printf("  headless %.0f ms to its first frame, bare Pango line %.0f ms; peak %.1f MB, bare Pango line %.1f MB\n",
+                    median(h.gameMs), median(h.anchorMs), median(h.gameMb), median(h.anchorMb));
         say("headless start to first frame / bare Pango line", median(h.ratios), 3, "x");
         say("headless peak memory", median(h.gameMb), 60, " MB");
     }

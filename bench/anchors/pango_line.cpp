@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cstdio>
+
 int main()
 {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
@@ -17,6 +19,8 @@ int main()
     cairo_move_to(cr, 40, 400);
     pango_cairo_show_layout(cr, layout);
     cairo_surface_flush(s);
+    std::fputs("well: first frame shown\n", stderr); // the mark the start-up benchmark times
+    std::fflush(stderr);
     int ok = cairo_image_surface_get_data(s) != nullptr;
     pango_font_description_free(font);
     g_object_unref(layout);

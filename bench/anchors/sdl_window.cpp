@@ -44,6 +44,8 @@ int main()
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    std::fputs("well: first frame shown\n", stderr); // the mark the start-up benchmark times
+    std::fflush(stderr);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }

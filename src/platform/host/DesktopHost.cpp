@@ -134,6 +134,7 @@ void DesktopHost::present(bool rendered)
         writeWindowShot();
     SDL_RenderPresent(m_sdl->renderer);
     m_needPresent = false;
+    reportFrameShown();
 }
 
 void DesktopHost::writeWindowShot()
