@@ -93,7 +93,7 @@ TEST(BrokenContent, StopsStartUpWithADeveloperErrorNamingTheField)
         std::function<void(MasterTexts&)> edit;
         std::string message; // a part of the error text
     } cases[] = {
-        {"nine unlock rules", [](MasterTexts& t) { dropLastLine(t, "unlockMasta"); }, "const値のエリア数とデータのエリア数が違う"},
+        {"nine unlock rules", [](MasterTexts& t) { dropLastLine(t, "unlockMasta"); }, "unlockMasta: const値のエリア数とデータのエリア数が違う"},
         {"29 materials", [](MasterTexts& t) { dropLastLine(t, "sozaiMasta"); }, "sozaiMasta: const値の素材数とデータの素材数が違う"},
         {"32 orders", [](MasterTexts& t) { dropLastLine(t, "ordermasta"); }, "ordermasta: const値の依頼数"},
         {"ten story steps", [](MasterTexts& t) { dropLastLine(t, "storyOrderMasta"); }, "storyOrderMasta: const値のストーリー数"},
@@ -128,6 +128,7 @@ TEST(BrokenContent, StopsStartUpWithADeveloperErrorNamingTheField)
     }
 }
 
+// Named like every other table's error.
 TEST(BrokenContent, TheUnlockCountErrorIsTheExactText)
 {
     MasterTexts t = fixture::texts();
@@ -136,7 +137,7 @@ TEST(BrokenContent, TheUnlockCountErrorIsTheExactText)
         Pro pro(std::move(t));
         FAIL();
     } catch (const plat::DeveloperError& e) {
-        EXPECT_STREQ(e.what(), "const値のエリア数とデータのエリア数が違う");
+        EXPECT_STREQ(e.what(), "★ERROR:unlockMasta: const値のエリア数とデータのエリア数が違う");
     }
 }
 
