@@ -19,12 +19,14 @@
 namespace plat {
 class LocalNotifier;
 class NativeExtensions;
+class RecordingBrowser;
 class PushRegistrar;
 class SymbolLibrary;
 } // namespace plat
 
 class Ad;
 class AdManager;
+struct AdEnvironment;
 class Base_pop;
 class BitmapDataMaster;
 class MyClickManager;
@@ -129,6 +131,9 @@ public:
     /** "iOS", "Android" or "Unknown", from the device's manufacturer. */
     std::string isOS() const;
 
+    /** Where ad links go in a headless run (recorded, never opened). */
+    static plat::RecordingBrowser& headlessBrowser();
+
     // Callbacks of the own full-screen ad and app wall.
     void call_zengamen_ok() {}
     void call_zengamen_stop(int flag);
@@ -149,6 +154,7 @@ private:
     Base_pop* sharedPop(plat::Ref<Base_pop>& slot, const char* symbol);
     plat::Ref<plat::DisplayObject> createScene(const std::string& name);
     void makeDeviceServices();
+    AdEnvironment adEnvironment();
     void reserveReminder();
 
     MainSetup m_setup;

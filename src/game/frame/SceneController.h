@@ -26,6 +26,8 @@ public:
     ~SceneController();
 
     void registScence(const std::string& sceneClass, SceneFactory factory);
+    /** The registered scene classes, in registration order. */
+    const std::vector<std::string>& sceneClasses() const { return sceneArr; }
 
     void set_fps_ok_per(int percent = 80) { def_fps_ok_per = percent / 100.0; }
     void set_fps_ok_sec(double sec = 0.5) { def_fps_ok_sec = sec; }

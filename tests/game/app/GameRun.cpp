@@ -1,5 +1,8 @@
 #include "GameRun.h"
 
+#include <chrono>
+#include <thread>
+
 #include "game/frame/Base_pop.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HostAssets.h"
@@ -51,17 +54,22 @@ const plat::HostAssets& gameAssets()
 } // namespace
 
 GameRun::GameRun(GameRunOptions options)
-    : m_notifier(std::make_shared<plat::RecordingNotifier>()), m_push(std::make_shared<plat::RecordingPushRegistrar>())
+    : m_notifier(std::make_shared<plat::RecordingNotifier>()), m_push(std::make_shared<plat::RecordingPushRegistrar>()),
+      m_extensions(std::make_shared<plat::RecordingExtensions>())
 {
     plat::HeadlessOptions o;
     o.assets = gameAssets();
     o.device = plat::DeviceProfile::preset(options.device);
     o.storeDir = options.storeDir;
+    o.input = std::move(options.input);
+    o.screenshots = std::move(options.screenshots);
     m_host = std::make_unique<plat::HeadlessHost>(std::move(o));
     MainSetup setup;
     setup.settings = options.settings;
     setup.notifier = m_notifier;
     setup.pushRegistrar = m_push;
+    setup.extensions = m_extensions;
+    setup.contentDir = options.contentDir;
     m_host->start([this, setup] {
         plat::Ref<Main> m = Main::create(setup);
         m_main = m.get();
@@ -71,7 +79,29 @@ GameRun::GameRun(GameRunOptions options)
 
 GameRun::~GameRun() = default;
 
+std::vector<std::string> GameRun::sharedTexts() const
+{
+    std::vector<std::string> out;
+    for (const auto& c : m_extensions->calls)
+        if ((c.function == "tweet" || c.function == "tweetWithTextImage") && !c.args.empty())
+            if (auto* t = std::get_if<std::string>(&c.args[0]))
+                out.push_back(*t);
+    return out;
+}
+
 void GameRun::frames(int n) { m_host->runFrames(n); }
+
+bool GameRun::waitUntil(const std::function<bool()>& pred, int maxMs)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (std::chrono::steady_clock::now() < until) {
+        m_host->runFrames(1);
+        if (pred())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 bool GameRun::runUntil(const std::function<bool()>& pred, int max)
 {
