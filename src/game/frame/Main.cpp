@@ -12,6 +12,7 @@
 #include "game/frame/StartScene.h"
 #include "game/phenomena/PhenomenonSymbols.h"
 #include "game/popups/StoryOrderCardSymbols.h"
+#include "game/scenes/LocationSymbols.h"
 #include "game/scenes/NoteSymbols.h"
 #include "game/scenes/SceneSymbols.h"
 #include "game/scenes/WidgetContext.h"
@@ -73,6 +74,7 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     registerNotebookSymbols(library);
     bindPhenomenonSymbols(library);
     bindStoryOrderCardSymbols(library);
+    bindLocationSymbols(library);
 }
 
 void Main::makeDeviceServices()

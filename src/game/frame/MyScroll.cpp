@@ -104,7 +104,10 @@ MyScroll::MyScroll(Sprite* content, MyClickManager* taps) : TargetContainer(cont
     checkMySize();
 }
 
-MyScroll::~MyScroll() { _remove(); }
+// The owner may be going with the whole display tree (and the tap layer with
+// the application object): nothing is detached from the tree or the tap layer
+// here, only this object's own listeners come off the content.
+MyScroll::~MyScroll() { detachListeners(); }
 
 void MyScroll::detachListeners()
 {

@@ -24,6 +24,7 @@ public:
      * scroll bar registers with (null: the application object's).
      */
     explicit MyScroll(plat::Sprite* content, MyClickManager* taps = nullptr);
+    /** Only stops listening; _remove takes the hit area and the scroll bar off. */
     ~MyScroll();
     MyScroll(const MyScroll&) = delete;
     MyScroll& operator=(const MyScroll&) = delete;

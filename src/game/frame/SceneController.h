@@ -25,6 +25,8 @@ public:
     SceneController(plat::Container* main, AdManager* adManager, plat::Ref<plat::MovieClip> loading);
     ~SceneController();
 
+    /** The registered scene classes, in registration order. */
+    const std::vector<std::string>& sceneClasses() const { return sceneArr; }
     /** available (optional) tells whether the factory can build the class yet (its art and code are there). */
     void registScence(const std::string& sceneClass, SceneFactory factory, std::function<bool()> available = {});
     /** A change to the class could build it now: registered, and available if that was given. */

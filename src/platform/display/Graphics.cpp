@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayObject.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 
@@ -64,7 +65,70 @@ static void setColor(cairo_t* cr, uint32_t color, double alpha)
 }
 
 // Replays the commands: paints them, or (paintIt false) tests whether probe lies in a fill or stroke.
-void Graphics::replay(cairo_t* cr, bool paintIt, Point probe, bool* hit) const
+Rect Graphics::opaqueRect() const
+{
+    if (m_cmds.size() < 2 || m_cmds[0].op != Op::Fill || !(m_cmds[0].v[0] >= 1) || m_cmds[1].op != Op::Rect)
+        return {};
+    // Alone in its fill: another path of the same fill wound the other way would cut a hole in it.
+    if (m_cmds.size() > 2 && m_cmds[2].op != Op::Fill && m_cmds[2].op != Op::EndFill && m_cmds[2].op != Op::Line)
+        return {};
+    const Cmd& r = m_cmds[1];
+    if (!(r.v[2] > 0 && r.v[3] > 0) || !std::isfinite(r.v[0] + r.v[1] + r.v[2] + r.v[3]))
+        return {};
+    return {r.v[0], r.v[1], r.v[2], r.v[3]};
+}
+
+bool Graphics::fillRuns(std::vector<Rect>& runs) const
+{
+    runs.clear();
+    bool filling = false, any = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Point pen;
+    auto close = [&] {
+        if (filling && any)
+            runs.push_back({x0, y0, x1 - x0, y1 - y0});
+        any = false;
+    };
+    auto add = [&](double ax, double ay, double bx, double by) {
+        if (!filling)
+            return; // a path with neither fill nor line paints nothing
+        double lx = std::min(ax, bx), ly = std::min(ay, by), hx = std::max(ax, bx), hy = std::max(ay, by);
+        if (!any) {
+            x0 = lx, y0 = ly, x1 = hx, y1 = hy;
+            any = true;
+        } else {
+            x0 = std::min(x0, lx), y0 = std::min(y0, ly), x1 = std::max(x1, hx), y1 = std::max(y1, hy);
+        }
+    };
+    for (auto& c : m_cmds) {
+        switch (c.op) {
+        case Op::Fill: close(); filling = true; break;
+        case Op::EndFill: close(); filling = false; break;
+        case Op::Line:
+            if (c.v[0] > 0 && !std::isnan(c.v[0]))
+                return false;
+            break;
+        case Op::Move: pen = {c.v[0], c.v[1]}; break;
+        case Op::LineTo:
+            add(pen.x, pen.y, c.v[0], c.v[1]);
+            pen = {c.v[0], c.v[1]};
+            break;
+        case Op::Curve:
+            add(pen.x, pen.y, c.v[0], c.v[1]);
+            add(c.v[0], c.v[1], c.v[2], c.v[3]);
+            pen = {c.v[2], c.v[3]};
+            break;
+        case Op::Rect:
+        case Op::RoundRect:
+        case Op::Ellipse: add(c.v[0], c.v[1], c.v[0] + c.v[2], c.v[1] + c.v[3]); break;
+        case Op::Circle: add(c.v[0] - c.v[2], c.v[1] - c.v[2], c.v[0] + c.v[2], c.v[1] + c.v[2]); break;
+        }
+    }
+    close();
+    return true;
+}
+
+void Graphics::replay(cairo_t* cr, bool paintIt, Point probe, bool* hit, double alpha) const
 {
     bool filling = false;
     uint32_t fillColor = 0;
@@ -76,12 +140,12 @@ void Graphics::replay(cairo_t* cr, bool paintIt, Point probe, bool* hit) const
     auto flush = [&]() {
         if (paintIt) {
             if (filling) {
-                setColor(cr, fillColor, fillAlpha);
+                setColor(cr, fillColor, fillAlpha * alpha);
                 cairo_fill_preserve(cr);
             }
             if (stroke > 0) {
                 cairo_set_line_width(cr, stroke);
-                setColor(cr, strokeColor, strokeAlpha);
+                setColor(cr, strokeColor, strokeAlpha * alpha);
                 cairo_stroke_preserve(cr);
             }
         } else if (hit && !*hit) {
@@ -186,12 +250,12 @@ bool Graphics::hitTest(Point p, bool shapeFlag) const
     return hit;
 }
 
-void Graphics::paint(cairo_t* cr) const
+void Graphics::paint(cairo_t* cr, double alpha) const
 {
     if (m_cmds.empty()) return;
     cairo_save(cr);
     cairo_new_path(cr);
-    replay(cr, true, {}, nullptr);
+    replay(cr, true, {}, nullptr, alpha);
     cairo_restore(cr);
 }
 

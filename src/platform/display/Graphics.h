@@ -29,7 +29,21 @@ public:
     bool empty() const { return m_cmds.empty(); }
     Rect bounds() const;
     bool hitTest(Point p, bool shapeFlag) const;
-    void paint(cairo_t* cr) const;
+    /**
+     * A rectangle this drawing paints fully opaque: its first fill, at full
+     * alpha, when that fill is one rectangle (whatever is drawn after it lies
+     * on top and cannot make it see-through). Empty when there is none.
+     */
+    Rect opaqueRect() const;
+    /**
+     * The bounds of each fill, in drawing order, into runs; false when the
+     * drawing has a line (a line lies over its fill). Fills whose bounds stay
+     * apart can take an alpha in their colours instead of through a group.
+     */
+    bool fillRuns(std::vector<Rect>& runs) const;
+    void paint(cairo_t* cr) const { paint(cr, 1.0); }
+    /** Paints with every colour's alpha multiplied by alpha. */
+    void paint(cairo_t* cr, double alpha) const;
 
 private:
     enum class Op { Fill, EndFill, Line, Move, LineTo, Curve, Rect, RoundRect, Circle, Ellipse };
@@ -38,7 +52,7 @@ private:
         double v[6] = {0, 0, 0, 0, 0, 0};
         uint32_t color = 0;
     };
-    void replay(cairo_t* cr, bool paintIt, Point probe, bool* hit) const;
+    void replay(cairo_t* cr, bool paintIt, Point probe, bool* hit, double alpha = 1.0) const;
     std::vector<Cmd> m_cmds;
 };
 

@@ -10,6 +10,9 @@
 #include "platform/net/HttpClient.h"
 #include "platform/timer/Timer.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace plat {
 
 Ref<DisplayObject> HostContext::createSymbol(const std::string& name) const
@@ -20,6 +23,18 @@ Ref<DisplayObject> HostContext::createSymbol(const std::string& name) const
     if (!o)
         throw DeveloperError("symbol '" + name + "': not in the library");
     return o;
+}
+
+void reportFrameShown()
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    if (const char* v = std::getenv("WELL_REPORT_FIRST_FRAME"); v && *v) {
+        std::fputs("well: first frame shown\n", stderr);
+        std::fflush(stderr);
+    }
 }
 
 static const char* eventTypeOf(LifecycleEvent e)
@@ -105,6 +120,19 @@ Point HostCore::pointOf(const std::string& path, const std::string& origin) cons
     if (b.isEmpty())
         return o->localToGlobal({0, 0});
     return {b.x + b.width / 2, b.y + b.height / 2};
+}
+
+bool HostCore::takesTaps(const std::string& path) const
+{
+    DisplayObject* o = m_stage->findByPath(path);
+    if (!o)
+        return false;
+    Point p = pointOf(path, "");
+    // Invisible objects and their children are never hit.
+    for (DisplayObject* d = m_stage->input().hitTarget(p.x, p.y); d; d = d->parent())
+        if (d == o)
+            return true;
+    return false;
 }
 
 void HostCore::deliverInput()

@@ -49,6 +49,13 @@ struct PointerAction {
     int pointerId = 0;
 };
 
+/**
+ * Says on stderr that the first frame is shown ("well: first frame shown"),
+ * once per process, when $WELL_REPORT_FIRST_FRAME is set: the start-up
+ * benchmark times a start by it. Hosts call it after each frame shown.
+ */
+void reportFrameShown();
+
 class HostCore {
 public:
     explicit HostCore(HostSetup setup);
@@ -72,6 +79,12 @@ public:
 
     /** The centre of the object at an instance path in stage coordinates; throws DeveloperError naming origin and path. */
     Point pointOf(const std::string& path, const std::string& origin) const;
+    /**
+     * Whether the object at an instance path is there, on show and takes taps:
+     * a tap at its centre reaches it or one of its children (nothing lies over
+     * it, no parent keeps taps from its children).
+     */
+    bool takesTaps(const std::string& path) const;
     /** Writes the last rendered frame as PNG (renders first when nothing was rendered yet). */
     void writeScreenshot(const std::filesystem::path& file);
 

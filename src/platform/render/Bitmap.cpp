@@ -58,10 +58,23 @@ void Bitmap::paint(cairo_t* cr, double alpha, bool forceSmoothing) const
     cairo_pattern_t* p = cairo_pattern_create_for_surface(m_data->surface());
     cairo_pattern_set_filter(p, (m_smoothing || forceSmoothing) ? smoothFilter(cr) : CAIRO_FILTER_FAST);
     cairo_set_source(cr, p);
-    if (alpha >= 1)
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (alpha >= 1 && !m_data->transparent() && m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 &&
+        m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0)) {
+        // Opaque pixels on whole pixels: a copy of its rectangle gives what blending it over
+        // would, without reading what lies under it.
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, m_data->width(), m_data->height());
+        cairo_fill(cr);
+        cairo_restore(cr);
+    } else if (alpha >= 1) {
         cairo_paint(cr);
-    else
+    } else {
         cairo_paint_with_alpha(cr, alpha);
+    }
     cairo_pattern_destroy(p);
     // Drop the source so the cr does not keep the pixels alive.
     cairo_set_source_rgba(cr, 0, 0, 0, 0);

@@ -17,6 +17,19 @@
 //
 // Groups are clipped to the object's bounds (rounded out, plus a pixel), so
 // content must lie within contentBounds().
+//
+// A shape below full alpha whose fills lie apart (and that has no lines) is
+// painted with the alpha in its colours rather than through a group.
+//
+// Overdraw: a child that later siblings cover completely with opaque pixels
+// is not drawn, and neither is the background when the tree covers the whole
+// target. Opaque pixels are those of an opaque bitmap (not transparent) or of
+// a drawing's first fill when it is one full-alpha rectangle, under transforms
+// that only scale and move, with full alpha all the way, no mask and no colour
+// transform that could lower alpha; only whole pixels inside such an area
+// count, so what is left out could never have shown. A child covered across
+// a whole side is drawn under a pixel-aligned clip to the part that shows.
+#include <vector>
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
 
@@ -26,6 +39,7 @@ typedef struct _cairo cairo_t;
 
 namespace plat {
 
+class Container;
 class DisplayObject;
 class RenderTarget;
 
@@ -37,6 +51,9 @@ public:
         int groups = 0;       // offscreen groups pushed (alpha, colour, mask content, mask)
         int colorPasses = 0;  // pixel passes run
         int masks = 0;        // masks applied
+        int hidden = 0;       // children not drawn: later siblings cover them
+        int clipped = 0;      // children drawn only where later siblings leave them showing
+        bool clearSkipped = false; // the tree covered the whole target
     };
 
     /** Opaque colour 0xRRGGBB under the tree (default black). */
@@ -65,6 +82,9 @@ public:
     void setViewOffset(Point offset) { m_viewOffset = offset; }
     Point viewOffset() const { return m_viewOffset; }
 
+    /** Leave out what opaque content covers (on by default; off draws everything, for comparison). */
+    void setOverdrawCuts(bool on) { m_overdrawCuts = on; }
+
     /** Smooth every bitmap whatever its own flag (BitmapData::draw with smoothing). */
     void setForceSmoothing(bool v) { m_forceSmoothing = v; }
 
@@ -79,11 +99,22 @@ private:
     bool clipToBounds(const Rect& localBounds, const Matrix& device, const Rect* extraDevice);
     Matrix maskParentDevice(const DisplayObject& mask) const;
 
+    /** Whole device pixels, x0 <= x < x1, y0 <= y < y1. */
+    struct PixelBox {
+        double x0, y0, x1, y1;
+    };
+    using Covers = std::vector<PixelBox>;
+    void coverOf(const DisplayObject& node, const Matrix& parentDevice, Covers& out, int depth) const;
+    void contentCover(const DisplayObject& node, const Matrix& device, Covers& out, int depth) const;
+    void drawChildren(const Container& box);
+    bool takesAlphaInColour(const DisplayObject& end, const Matrix& device) const;
+
     cairo_t* m_cr = nullptr;
     const DisplayObject* m_root = nullptr;
     Matrix m_base;          // root space to device space
     int m_maskDepth = 0;
     bool m_forceSmoothing = false;
+    bool m_overdrawCuts = true;
     uint32_t m_background = 0x000000;
     Stats m_stats;
 

@@ -61,6 +61,8 @@ GameRun::GameRun(GameRunOptions options)
     o.assets = gameAssets();
     o.device = plat::DeviceProfile::preset(options.device);
     o.storeDir = options.storeDir;
+    o.input = std::move(options.input);
+    o.screenshots = std::move(options.screenshots);
     m_host = std::make_unique<plat::HeadlessHost>(std::move(o));
     MainSetup setup;
     setup.settings = options.settings;

@@ -40,6 +40,9 @@ struct GameRunOptions {
     std::string storeDir;
     /** Empty: the shipped master tables and scripts. */
     std::string contentDir;
+    /** Scripted input and screenshots, as `./dev headless --input --screenshot` takes them. */
+    plat::InputScript input;
+    std::vector<plat::ScreenshotRequest> screenshots;
 };
 
 class GameRun {

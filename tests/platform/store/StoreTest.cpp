@@ -208,6 +208,7 @@ TEST(StoreDamage, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty)
     };
     const Case cases[] = {
         {"garbage bytes", [](const fs::path& p) { writeFile(p, std::string(5000, 'x') + "not a database"); }},
+        {"zero bytes", [](const fs::path& p) { writeFile(p, ""); }},
         {"other database", [&](const fs::path& p) { sqlite(p, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('mine');"); }},
         {"newer format", [&](const fs::path& p) { sqlite(p, "CREATE TABLE record(key TEXT PRIMARY KEY, kind INTEGER, value); PRAGMA user_version=7;"); }},
         {"bad array text", [&](const fs::path& p) {

@@ -1,0 +1,285 @@
+// Frame cost of the game's real scenes, built from the real art by the real
+// game in the headless host: the start scene, the title, every frame of the
+// loading curtain over the title, and every other registered scene whose art
+// has landed. Each is reported as its ratio to one plain full-stage fill,
+// timed in pairs (fill, frame, fill, frame, ...) so that the ratio holds on a
+// noisy machine; plus a frame in which nothing changed, against a full one.
+#include "game/frame/Main.h"
+#include "game/frame/SceneController.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/HostAssets.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/symbols/SymbolLibrary.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kGoal = 10;          // a real scene frame, in plain fills
+constexpr double kUnchangedGoal = 0.05; // an unchanged frame, in full frames
+
+struct Game {
+    fs::path storeDir = fs::temp_directory_path() / "well-scene-bench";
+    std::shared_ptr<plat::SymbolLibrary> symbols;
+    std::unique_ptr<plat::HeadlessHost> host;
+    Main* main = nullptr;
+
+    Game()
+    {
+        fs::remove_all(storeDir);
+        plat::HostAssets assets = plat::loadHostAssets(fs::path(WELL_SOURCE_DIR) / "assets", &Main::registerSymbols, false);
+        symbols = assets.symbols;
+        plat::HeadlessOptions o;
+        o.assets = std::move(assets);
+        o.device = plat::DeviceProfile::preset("Linux-640x960");
+        o.storeDir = storeDir.string();
+        host = std::make_unique<plat::HeadlessHost>(std::move(o));
+        host->start([this] {
+            plat::Ref<Main> m = Main::create();
+            main = m.get();
+            return plat::Ref<plat::DisplayObject>(m);
+        });
+    }
+    ~Game()
+    {
+        host.reset();
+        fs::remove_all(storeDir);
+    }
+    SceneController& scenes() { return *main->sceneController; }
+    bool changing() { return !scenes().isStarted() || scenes().curtain()->parent(); }
+    bool finishChange(int max = 600)
+    {
+        for (int i = 0; i < max && changing(); ++i)
+            host->runFrames(1);
+        return !changing();
+    }
+};
+
+Game& game()
+{
+    static Game g;
+    return g;
+}
+
+plat::RenderTarget& target()
+{
+    static plat::RenderTarget t(640, 960);
+    return t;
+}
+
+double nsOf(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+
+/** Median of `pairs` ratios of one full render of the stage to one plain fill, timed back to back. */
+plat::Renderer::Stats& lastStats()
+{
+    static plat::Renderer::Stats s;
+    return s;
+}
+
+double pairedRatio(int pairs, double* frameNs = nullptr)
+{
+    plat::Renderer renderer;
+    renderer.setViewOffset(game().host->core().renderer().viewOffset());
+    cairo_t* cr = cairo_create(target().surface());
+    std::vector<double> ratios, frames;
+    for (int i = 0; i < pairs; ++i) {
+        auto t0 = Clock::now();
+        cairo_set_source_rgb(cr, 0.2, 0.3, 0.4);
+        cairo_paint(cr);
+        cairo_surface_flush(target().surface());
+        auto t1 = Clock::now();
+        renderer.render(game().host->core().stage(), target());
+        auto t2 = Clock::now();
+        ratios.push_back(nsOf(t2 - t1) / nsOf(t1 - t0));
+        frames.push_back(nsOf(t2 - t1));
+    }
+    cairo_destroy(cr);
+    lastStats() = renderer.stats();
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(frames.begin(), frames.end());
+    if (frameNs)
+        *frameNs = frames[frames.size() / 2];
+    return ratios[ratios.size() / 2];
+}
+
+struct Figure {
+    std::string name;
+    double ratio;
+    double frameMs;
+    std::string note;
+};
+std::vector<Figure>& figures()
+{
+    static std::vector<Figure> f;
+    return f;
+}
+
+void measureScene(benchmark::State& state, const std::string& name)
+{
+    double ratio = 0, ns = 0;
+    for (auto _ : state)
+        ratio = pairedRatio(40, &ns);
+    if (std::getenv("WELL_BENCH_VERBOSE")) {
+        // What each child of the scene costs: the frame without it.
+        if (auto* scene = dynamic_cast<plat::Container*>(game().scenes().currentScene())) {
+            for (auto& child : scene->children()) {
+                bool was = child->visible();
+                child->setVisible(false);
+                std::fprintf(stderr, "%s without %s: %.2f (of %.2f)\n", name.c_str(), child->name().c_str(),
+                             pairedRatio(40), ratio);
+                child->setVisible(was);
+            }
+        }
+    }
+    state.counters["x_fill"] = ratio;
+    figures().push_back({name, ratio, ns / 1e6, ""});
+}
+
+void BM_StartScene(benchmark::State& state)
+{
+    Game& g = game();
+    g.finishChange();
+    measureScene(state, "StartScene");
+}
+
+// Every frame of a change to the title, with the curtain over the scenes; the worst is the figure.
+void BM_CurtainOverTitle(benchmark::State& state)
+{
+    Game& g = game();
+    double worst = 0, worstNs = 0;
+    int worstFrame = 0;
+    for (auto _ : state) {
+        g.scenes().toScene("TitleScene", false);
+        for (int f = 1; f < 600 && g.changing(); ++f) {
+            g.host->runFrames(1);
+            plat::MovieClip* curtain = g.scenes().curtain();
+            if (!curtain->parent())
+                continue;
+            double ns = 0, r = pairedRatio(12, &ns);
+            if (std::getenv("WELL_BENCH_VERBOSE"))
+                std::fprintf(stderr, "curtain frame %d: %.2f (objects %d, groups %d, colour passes %d, hidden %d)\n",
+                             curtain->currentFrame(), r, lastStats().objects, lastStats().groups, lastStats().colorPasses,
+                             lastStats().hidden);
+            if (r > worst) {
+                worst = r;
+                worstNs = ns;
+                worstFrame = curtain->currentFrame();
+            }
+        }
+    }
+    state.counters["x_fill"] = worst;
+    state.counters["curtain_frame"] = worstFrame;
+    figures().push_back({"curtain (worst frame)", worst, worstNs / 1e6, "curtain frame " + std::to_string(worstFrame)});
+}
+
+void BM_TitleScene(benchmark::State& state)
+{
+    Game& g = game();
+    g.finishChange();
+    measureScene(state, "TitleScene");
+}
+
+void BM_OtherScene(benchmark::State& state, std::string name)
+{
+    Game& g = game();
+    bool ok = true;
+    std::string why;
+    try {
+        g.scenes().toScene(name, false);
+        ok = g.finishChange();
+        if (!ok)
+            why = "the change did not finish";
+    } catch (const std::exception& e) {
+        ok = false;
+        why = e.what();
+    }
+    if (!ok) {
+        for (auto _ : state) {
+        }
+        state.SkipWithError(("not measured: " + why).c_str());
+        figures().push_back({name, 0, 0, "not measured: " + why});
+        return;
+    }
+    measureScene(state, name);
+}
+
+void BM_UnchangedFrame(benchmark::State& state)
+{
+    Game& g = game();
+    plat::Renderer renderer;
+    plat::Stage& stage = g.host->core().stage();
+    double full = 0;
+    pairedRatio(5, &full);
+    renderer.render(stage, target());
+    int rendered = 0;
+    auto t0 = Clock::now();
+    int64_t n = 0;
+    for (auto _ : state) {
+        rendered += renderer.renderIfChanged(stage, target());
+        ++n;
+    }
+    double each = nsOf(Clock::now() - t0) / double(std::max<int64_t>(n, 1));
+    state.counters["rendered"] = rendered;
+    state.counters["x_full"] = each / full;
+    // Google Benchmark runs this several times to size the loop: the last run is the figure.
+    if (!figures().empty() && figures().back().name.rfind("unchanged", 0) == 0)
+        figures().pop_back();
+    figures().push_back({"unchanged frame (in full frames)", each / full, each / 1e6, ""});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Scenes are visited in this order, each reached as a player reaches it (through a change).
+    benchmark::RegisterBenchmark("BM_StartScene", BM_StartScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_CurtainOverTitle", BM_CurtainOverTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_TitleScene", BM_TitleScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+    for (const std::string& name : game().scenes().sceneClasses()) {
+        if (name == "StartScene" || name == "TitleScene")
+            continue;
+        if (!game().symbols->has(name)) {
+            figures().push_back({name, 0, 0, "no art yet"});
+            continue;
+        }
+        benchmark::RegisterBenchmark(("BM_Scene/" + name).c_str(), BM_OtherScene, name)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_UnchangedFrame", BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("real scene frames / one plain full-stage fill (goal <= %.0f), unchanged / full (goal <= %.2f):\n", kGoal,
+                kUnchangedGoal);
+    for (const Figure& f : figures()) {
+        if (f.ratio == 0) {
+            std::printf("  %-34s %s\n", f.name.c_str(), f.note.c_str());
+            continue;
+        }
+        bool unchanged = f.name.rfind("unchanged", 0) == 0;
+        bool met = f.ratio <= (unchanged ? kUnchangedGoal : kGoal);
+        std::printf("  %-34s %8.3f  (%.3f ms) %s%s%s\n", f.name.c_str(), f.ratio, f.frameMs, met ? "meets" : "MISSES",
+                    f.note.empty() ? "" : ", ", f.note.c_str());
+    }
+    return 0;
+}
