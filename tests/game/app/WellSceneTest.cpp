@@ -15,6 +15,7 @@
 #include "game/popups/Qualified_pop.h"
 #include "game/scenes/SozaiMC.h"
 #include "game/services/ads/AdManager.h"
+#include "platform/text/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,16 @@ struct AtWell {
     /** The open order delivered as a player does: talk, yes, every material dragged into the well. */
     void handOver()
     {
-        TalkBox_pop* t = well->talkBox();
         openTalkBox();
-        EXPECT_TRUE(t->myPattern == 2 || t->myPattern == 4);
+        EXPECT_TRUE(well->talkBox()->myPattern == 2 || well->talkBox()->myPattern == 4);
+        handOverFromQuestion();
+        ASSERT_TRUE(g.runUntil([&] { return well->talkBox()->startFlg == 0; }, 400)) << "the last line, the fade and the hold";
+        g.frames(1);
+    }
+    /** From the hand-over question typed to the hand-over's close (the last line then types). */
+    void handOverFromQuestion()
+    {
+        TalkBox_pop* t = well->talkBox();
         advanceTalk(); // the hand-over question opens
         ASSERT_TRUE(g.runUntil([&] { return t->checkPop()->_step == 2; }, 60));
         g.host().tap("root.GameScene.talk_box_pop.check_pop._dialog._in.yes_btn");
@@ -105,6 +113,7 @@ struct AtWell {
         for (int i = 1; i <= Qualified_pop::ICONS; ++i) {
             if (q->icon(i)->getDataIndex() <= 0)
                 continue; // an empty slot cannot be dragged
+            EXPECT_DOUBLE_EQ(q->icon(i)->scaleX(), 1.5) << "icons rest at 1.5";
             plat::Point p = centreOf(q->icon(i));
             g.host().press(p.x, p.y);
             g.frames(1);
@@ -119,8 +128,16 @@ struct AtWell {
             EXPECT_TRUE(q->delivered(i)) << "icon " << i;
         }
         ASSERT_TRUE(g.runUntil([&] { return q->startFlg == 0; }, 60)) << "the hand-over closes after its flights";
-        ASSERT_TRUE(g.runUntil([&] { return t->startFlg == 0; }, 400)) << "the last line, the fade and the hold";
         g.frames(1);
+    }
+    /** The talk box's text as shown, without the typewriter's line breaks. */
+    std::string shownText() const
+    {
+        std::string out;
+        for (char ch : well->talkBox()->child<plat::TextField>("talkbox.in_box.in_txt")->text())
+            if (ch != '\r' && ch != '\n')
+                out += ch;
+        return out;
     }
     /** Waits until the line is shown and the box has opened, then taps it. */
     void advanceTalk()
@@ -367,4 +384,107 @@ TEST(Well, TwoLocationsUnlockedByOneDeliveryGiveTwoCardsLowerFirstAndThenTheMusi
     EXPECT_EQ(sd.getAreaKaihouLogs(3), 1);
     EXPECT_EQ(sd.getAreaKaihouLogs(4), 1);
     EXPECT_FALSE(well->busy);
+}
+
+TEST(TalkBox, ATapWhileALineTypesShowsItWholeAndTheNextTapAdvances)
+{
+    AtWell s;
+    GameScene* well = s.enterIdle();
+    TalkBox_pop* t = well->talkBox();
+    s.openTalkBox();
+    ASSERT_TRUE(t->isTyping()) << "the offer is typed at two frames a character";
+    s.g.host().tap("root.GameScene.talk_box_pop.talkbox");
+    s.g.frames(1);
+    EXPECT_FALSE(t->isTyping()) << "the whole line at once";
+    EXPECT_EQ(t->statsFlg, 1) << "and nothing else";
+    EXPECT_EQ(s.shownText(), "どうしたの？浮かない顔をしてなにか悩んでいるようだねボクの悩みを解決してあげようか？")
+        << "the pause mark is never shown";
+    s.g.host().tap("root.GameScene.talk_box_pop.talkbox");
+    s.g.frames(1);
+    EXPECT_EQ(t->statsFlg, 101) << "on to the wish: its animation plays first";
+    EXPECT_TRUE(t->child("whats_wishMC")->visible());
+    EXPECT_FALSE(t->talkboxMC()->visible());
+    ASSERT_TRUE(s.g.runUntil([&] { return t->statsFlg == 3; }, 80));
+    EXPECT_EQ(t->findChild<Base_pop>("wish_pop")->startFlg, 1) << "the wish choice is open";
+}
+
+TEST(TalkBox, TheRoadsOfTheHandOverAndCancelQuestions)
+{
+    struct Case {
+        const char* what;
+        bool complete;     // the open order is in stock
+        int handOverYesNo; // 0: no hand-over question
+        int cancelYesNo;
+        int orderAfter;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"hand-over refused, cancel refused", true, 2, 2, 1, "じゃあ、頑張って集めてきてね･･･"},
+        {"hand-over refused, order cancelled", true, 2, 1, 0, "お願いを取り消すんだね？分かったよまたお願いしたくなったらいつでも言いにおいで･･･"},
+        {"incomplete order kept", false, 0, 2, 1, "じゃあ、頑張って集めてきてね･･･"},
+        {"incomplete order cancelled", false, 0, 1, 0, "お願いを取り消すんだね？分かったよまたお願いしたくなったらいつでも言いにおいで･･･"},
+    };
+    for (const Case& c : cases) {
+        AtWell s;
+        if (c.complete)
+            for (int m : {3, 1, 6})
+                s.save().setSozaiStock(m, 9);
+        s.save().setOrderNo(1);
+        GameScene* well = s.enterIdle();
+        TalkBox_pop* t = well->talkBox();
+        s.openTalkBox();
+        EXPECT_EQ(t->myPattern, c.complete ? 2 : 3) << c.what;
+        s.advanceTalk();
+        if (c.handOverYesNo) {
+            ASSERT_TRUE(s.g.runUntil([&] { return t->checkPop()->startFlg == 1; }, 30)) << c.what;
+            s.g.host().tap(c.handOverYesNo == 1 ? "root.GameScene.talk_box_pop.check_pop._dialog._in.yes_btn"
+                                                : "root.GameScene.talk_box_pop.check_pop._dialog._in.no_btn");
+            s.g.frames(2);
+            EXPECT_EQ(t->myPattern, 3) << c.what << ": a no turns the talk into the cancel question";
+        }
+        ASSERT_TRUE(s.g.runUntil([&] { return t->trushPop()->startFlg == 1; }, 30)) << c.what;
+        s.g.host().tap(c.cancelYesNo == 1 ? "root.GameScene.talk_box_pop.trush_pop._dialog._in.yes_btn"
+                                          : "root.GameScene.talk_box_pop.trush_pop._dialog._in.no_btn");
+        s.g.frames(2);
+        // The box opens again for the answer's line; a tap during its opening does nothing.
+        ASSERT_LT(t->talkboxMC()->currentFrame(), t->talkboxMC()->totalFrames()) << c.what;
+        s.g.host().tap("root.GameScene.talk_box_pop.talkbox");
+        s.g.frames(1);
+        EXPECT_TRUE(t->isTyping()) << c.what;
+        EXPECT_EQ(s.save().orderNo(), c.orderAfter) << c.what;
+        Savedata stored(*s.g.main().pro, *s.g.main().so);
+        EXPECT_EQ(stored.orderNo(), c.orderAfter) << c.what << ": the answer is saved at once";
+        ASSERT_TRUE(s.g.runUntil([&] { return !t->isTyping() && t->statsFlg == 4; }, 300)) << c.what;
+        EXPECT_EQ(s.shownText(), c.lastLine) << c.what;
+        s.advanceTalk();
+        ASSERT_TRUE(s.g.runUntil([&] { return t->startFlg == 0 && !well->busy; }, 30)) << c.what;
+        EXPECT_EQ(s.save().story_step(), 1) << c.what << ": nothing was delivered";
+        EXPECT_EQ(t->myPattern, 0) << c.what;
+    }
+}
+
+TEST(TalkBox, TheSpecialOrdersHaveTheirOwnLines)
+{
+    struct Case {
+        int order;
+        const char* question;
+        const char* handOverLine;
+    };
+    for (Case c : {Case{31, "お願いしたモノを持ってきたかい？", "それじゃあお願いを叶えてあげるね････フフフ･･･"},
+                   Case{32, "お願いしたモノを持ってきたかい？", "これは････"},
+                   Case{33, "いったい何をもってきたんだい？", "これは････"}}) {
+        AtWell s;
+        for (int m = 1; m <= 30; ++m)
+            s.save().setSozaiStock(m, 20);
+        s.save().setOrderNo(c.order);
+        GameScene* well = s.enterIdle();
+        TalkBox_pop* t = well->talkBox();
+        s.openTalkBox();
+        EXPECT_EQ(t->myPattern, c.order >= 32 ? 4 : 2) << c.order;
+        ASSERT_TRUE(s.g.runUntil([&] { return !t->isTyping(); }, 200));
+        EXPECT_EQ(s.shownText(), c.question) << c.order;
+        s.handOverFromQuestion();
+        ASSERT_TRUE(s.g.runUntil([&] { return !t->isTyping(); }, 200));
+        EXPECT_EQ(s.shownText(), c.handOverLine) << c.order;
+    }
 }
