@@ -12,6 +12,7 @@
 #include "game/frame/SoundMaster.h"
 #include "game/frame/TextReplace.h"
 #include "game/frame/Utility.h"
+#include "game/popups/Order_Detail_pop.h"
 #include "game/scenes/Hannya.h"
 #include "game/scenes/MustItemList.h"
 #include "game/scenes/OrderListContainer.h"
@@ -325,7 +326,25 @@ void LocationScene::toCloseHannya()
 
 bool LocationScene::openSettings() { return false; }
 bool LocationScene::openBag() { return false; }
-bool LocationScene::openOrderDetail(int) { return false; }
+bool LocationScene::openOrderDetail(int slot)
+{
+    auto* card = dynamic_cast<Order_Detail_pop*>(main->call_OrderDetailPop());
+    if (!card)
+        return false;
+    card->myUser = plat::WeakRef<plat::DisplayObject>(this);
+    card->_start(main->savedata->orderNo(), slot);
+    m_orderDetail = plat::WeakRef<plat::DisplayObject>(card);
+    return card->startFlg == 1;
+}
+
+bool LocationScene::popupsOpen()
+{
+    auto* card = dynamic_cast<Base_pop*>(m_orderDetail.get());
+    if (!card || card->startFlg != 1 || !card->myUser.is(this))
+        return false;
+    card->play_loop();
+    return card->startFlg == 1;
+}
 bool LocationScene::openMonologue(const std::string& line)
 {
     lastMonologue = line;

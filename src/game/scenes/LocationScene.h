@@ -168,11 +168,13 @@ private:
     bool openVillagerExplanation();
     bool openFindCard(int material);
     bool openCoolingNotice(int seconds);
-    /** Any of the scene's own notices or shared pop-ups is open (none can be yet). */
-    bool popupsOpen() const { return false; }
+    /** Steps the scene's open notices and shared pop-ups; true while one of them is open. */
+    bool popupsOpen();
 
     Main* main = nullptr;
     const OrderData* orderData = nullptr;
+    /** The order detail card of the application object, once this scene opened it. */
+    plat::WeakRef<plat::DisplayObject> m_orderDetail;
     plat::Ref<plat::DisplayObject> m_stageRef;
     plat::Container* _bg = nullptr;
     plat::DisplayObject* back_btn = nullptr;
