@@ -10,6 +10,7 @@
 #include "platform/text/TextField.h"
 #include "platform/tween/TweenStep.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -112,7 +113,6 @@ void Story_pop::_start(int n, bool skipMode)
         if (m_file->hasNext()) {
             m_row = &m_file->getNext();
             applyRow(*m_row, true);
-            next_frame = m_row->getFrameNo();
             if (m_bgClip)
                 m_bgClip->gotoAndStop(next_frame);
         }
@@ -195,8 +195,10 @@ void Story_pop::applyRow(const StoryFileData& row, bool firstRow)
         m_overlay.start(blackAlpha->alpha(), row.getBlackAlpha(), kOverlayStep);
     }
 
-    if (m_bgClip && m_bgClip->currentFrame() != row.getFrameNo())
-        next_frame = row.getFrameNo();
+    // Always the row's frame: a new picture must not be sent to the frame the
+    // old one stood at, and a frame beyond the picture's last would never be
+    // reached (the order story waits for it).
+    next_frame = m_bgClip ? std::clamp(row.getFrameNo(), 1, m_bgClip->totalFrames()) : row.getFrameNo();
 
     if (SoundMaster* s = popkit::sound()) {
         if (row.getBgmID() == StoryFileData::STOP)

@@ -23,6 +23,8 @@ const std::map<std::string, std::string> kScripts = {
                         "3,NONE,三行目,3,1,bittersweet,0.6,0,1,0,1\n4,NONE,四行目,3,1,bittersweet,0.6,0,1,0,1\n"
                         "5,NONE,五行目,3,1,bittersweet,0.6,0,1,0,1\n6,NONE,光った,3,2,bittersweet,0.6,0,1,0,1\n"
                         "7,NONE,終わり,3,2,bittersweet,0.6,0,1,0,1\n"},
+    {"SideStoryMasta8", "1,NONE,居間の黒電話,3,6,bittersweet,0,0,1,0,1\n2,NONE,影が立っている,5,1,bittersweet,0,0,1,0,1\n"
+                        "3,NONE,この先の村,2,99,bittersweet,0,0,1,0,1\n"},
     {"talkFile1", "1,井戸,ねえ,1,1,wellbgm,0,0,1,0,1\n2,井戸,ここだよ,1,1,wellbgm,0.5,0,1,0,1\n"
                   "3,井戸,聞こえる,1,1,wellbgm,0.5,0,1,0,1\n4,井戸,またね,1,1,wellbgm,0,0,1,0,1\n"},
     {"wishTalkMasta1", "1,井戸,わかった,1,1,wellbgm,0,0,1,0,1\n2,井戸,集めておいで,1,1,wellbgm,0,0,1,0,1\n"},

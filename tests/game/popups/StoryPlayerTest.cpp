@@ -266,3 +266,22 @@ TEST(StoryPlayers, RowSixOfOrdersSixAndNineFlashesWhiteAndHoldsTheRow)
         }
     }
 }
+
+TEST(StoryPlayers, EachRowShowsItsOwnFrameOfItsPicture)
+{
+    // Order 8: frame 6 of SideStory_3, then SideStory_5 at frame 1, then frame 99 of the ten frames of SideStory_2.
+    Player p(true);
+    p.pop->_start(8, false);
+    struct Row {
+        const char* picture;
+        int frame;
+    };
+    for (Row r : {Row{"SideStory_3", 6}, Row{"SideStory_5", 1}, Row{"SideStory_2", 10}}) {
+        SCOPED_TRACE(r.picture);
+        ASSERT_GT(p.untilRowDone(), 0) << "the row can be left";
+        EXPECT_EQ(p.backgroundSymbol(), r.picture);
+        EXPECT_EQ(p.pop->backgroundClip()->currentFrame(), r.frame) << "a new picture starts at its row's frame, a frame beyond its last shows the last";
+        p.tapCover();
+    }
+    EXPECT_EQ(p.pop->state(), 4);
+}
