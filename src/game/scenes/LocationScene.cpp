@@ -12,6 +12,8 @@
 #include "game/frame/SoundMaster.h"
 #include "game/frame/TextReplace.h"
 #include "game/frame/Utility.h"
+#include "game/phenomena/Except_pop.h"
+#include "game/phenomena/KaikiLogState.h"
 #include "game/scenes/Hannya.h"
 #include "game/scenes/MustItemList.h"
 #include "game/scenes/OrderListContainer.h"
@@ -241,9 +243,18 @@ void LocationScene::_fukki()
     addTaps();
 }
 
-void LocationScene::_chudan() { creditLeftovers(); }
+void LocationScene::_chudan()
+{
+    creditLeftovers();
+    if (m_exceptPop && m_exceptPop->myUser.is(this))
+        m_exceptPop->_chudan();
+}
 
-void LocationScene::_active() {}
+void LocationScene::_active()
+{
+    if (m_exceptPop && m_exceptPop->myUser.is(this))
+        m_exceptPop->_active();
+}
 
 // --- taps ------------------------------------------------------------------------------------
 
@@ -303,10 +314,19 @@ void LocationScene::toCollect(int material)
 
 bool LocationScene::callExcept(int kaikiNo, bool resultOnly)
 {
-    // The phenomenon player is not in the game yet: nothing starts, nothing is marked seen.
-    (void)kaikiNo;
-    (void)resultOnly;
-    return false;
+    Except_pop& p = Except_pop::shared();
+    m_exceptPop = &p;
+    p.myUser = plat::WeakRef<plat::DisplayObject>(this);
+    if (resultOnly)
+        p._callResult(kaikiNo);
+    else
+        p._start(kaikiNo);
+    Savedata& sd = *main->savedata;
+    if (sd.getKaikiLog(kaikiNo) == KaikiLogState::KAIKI_LOG_NONE) {
+        sd.setKaikiLog(kaikiNo, KaikiLogState::KAIKI_LOG_HASSEI);
+        sd._save("LocationScene::怪奇現象の発生ログをセーブ");
+    }
+    return true;
 }
 
 void LocationScene::toViewHannya()
@@ -423,7 +443,17 @@ bool LocationScene::my_loop()
         return true;
     // 2.
     stepFukidashi();
-    // 3.-7. Pop-ups: none of them has landed in the game yet, so none is ever open.
+    // 3. The phenomenon player, once used.
+    if (m_exceptPop && m_exceptPop->myUser.is(this)) {
+        m_exceptPop->play_loop();
+        if (m_exceptPop->endFlg == 1) {
+            m_exceptPop->endFlg = 0;
+            myLocationMC->kaikiPlayFlg = 0;
+        }
+        if (m_exceptPop->busy)
+            return true;
+    }
+    // 4.-7. The other pop-ups have not landed in the game yet, so none is ever open.
     if (tapSettingFlg == 1) {
         tapSettingFlg = 0;
         if (openSettings())

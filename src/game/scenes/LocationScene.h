@@ -27,6 +27,7 @@ class TextField;
 } // namespace plat
 
 class CycleStage;
+class Except_pop;
 class Hannya;
 class LocationArea;
 class Main;
@@ -204,5 +205,7 @@ private:
     int tapListFlg = 0;
     int dispTouchFlg = 0;
     bool m_searchResults = true;
+    /** The shared phenomenon player once this scene has used it (stepped without raising it). */
+    Except_pop* m_exceptPop = nullptr;
     plat::ListenerId m_frameListener = 0;
 };
