@@ -2,6 +2,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/render/PngIO.h"
+#include "platform/sound/DeferredAudioBackend.h"
 #include "platform/sound/FakeAudioBackend.h"
 #include "platform/sound/SdlAudioBackend.h"
 
@@ -146,6 +147,7 @@ void DesktopHost::present(bool rendered)
         writeWindowShot();
     SDL_RenderPresent(m_sdl->renderer);
     m_needPresent = false;
+    reportFrameShown();
 }
 
 void DesktopHost::writeWindowShot()
@@ -308,10 +310,12 @@ int DesktopHost::run(const AppFactory& make)
         throw DeveloperError("DesktopHost::run: running already");
     openWindow();
 
+    // The device opens on a thread (after SDL's video and events are up), so the first frame
+    // does not wait for it; a stand-in plays until it is there.
     std::unique_ptr<AudioBackend> audio;
     if (m_options.audio)
-        audio = SdlAudioBackend::open();
-    if (!audio)
+        audio = std::make_unique<DeferredAudioBackend>([]() -> std::unique_ptr<AudioBackend> { return SdlAudioBackend::open(); });
+    else
         audio = std::make_unique<FakeAudioBackend>();
     HostSetup setup;
     setup.assetsDir = m_options.assets.dir;

@@ -191,6 +191,7 @@ int64_t HeadlessHost::runFrames(int64_t count)
         m_clock.setWallMs(m_clock.wallMs() + (at - before));
         m_frame = n;
         m_core->runFrame();
+        reportFrameShown();
         ++ran;
         while (!m_screenshots.empty() && m_screenshots.front().frame <= n) {
             m_core->writeScreenshot(m_screenshots.front().file);

@@ -10,6 +10,9 @@
 #include "platform/net/HttpClient.h"
 #include "platform/timer/Timer.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace plat {
 
 Ref<DisplayObject> HostContext::createSymbol(const std::string& name) const
@@ -20,6 +23,18 @@ Ref<DisplayObject> HostContext::createSymbol(const std::string& name) const
     if (!o)
         throw DeveloperError("symbol '" + name + "': not in the library");
     return o;
+}
+
+void reportFrameShown()
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    if (const char* v = std::getenv("WELL_REPORT_FIRST_FRAME"); v && *v) {
+        std::fputs("well: first frame shown\n", stderr);
+        std::fflush(stderr);
+    }
 }
 
 static const char* eventTypeOf(LifecycleEvent e)

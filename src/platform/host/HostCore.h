@@ -49,6 +49,13 @@ struct PointerAction {
     int pointerId = 0;
 };
 
+/**
+ * Says on stderr that the first frame is shown ("well: first frame shown"),
+ * once per process, when $WELL_REPORT_FIRST_FRAME is set: the start-up
+ * benchmark times a start by it. Hosts call it after each frame shown.
+ */
+void reportFrameShown();
+
 class HostCore {
 public:
     explicit HostCore(HostSetup setup);

@@ -74,6 +74,7 @@ public:
         SoundRecipe recipe;
         std::atomic<int> state{kWaiting};
         std::shared_ptr<const PcmData> pcm; // written under m_lock before state turns kDone
+        bool onDisk = false;                // done, the samples left in the cache for the first play
     };
 
     RenderQueue(std::vector<Pending>& pending, const fs::path& cacheDir) : m_cache(cacheDir)
@@ -90,6 +91,8 @@ public:
             t.join();
     }
 
+    /** Workers keep every sound in memory (a load that renders all before returning), not only in the cache. */
+    void keepAll() { m_keepAll = true; }
     void startWorkers(size_t count)
     {
         for (size_t i = 0; i < count; ++i)
@@ -100,7 +103,7 @@ public:
     {
         for (size_t i; !m_stop && (i = m_next.fetch_add(1)) < m_jobs.size();)
             if (claim(*m_jobs[i]))
-                run(*m_jobs[i]);
+                run(*m_jobs[i], m_keepAll);
     }
     void joinWorkers()
     {
@@ -112,10 +115,19 @@ public:
     {
         Job& j = *m_jobs[job];
         if (claim(j))
-            run(j);
+            run(j, true);
         std::unique_lock<std::mutex> lock(m_lock);
         m_done.wait(lock, [&] { return j.state.load() == kDone; });
-        return j.pcm;
+        if (j.onDisk) {
+            lock.unlock();
+            // Read now; gone from the cache meanwhile (cleaned by hand): rendered again here.
+            j.state = kRendering;
+            j.onDisk = false;
+            run(j, true, /*counts=*/false); // the worker counted it already
+            lock.lock();
+        }
+        std::shared_ptr<const PcmData> pcm = std::move(j.pcm);
+        return pcm;
     }
     size_t cacheHits() const { return m_hits.load(); }
 
@@ -127,25 +139,38 @@ private:
         int expected = kWaiting;
         return j.state.compare_exchange_strong(expected, kRendering);
     }
-    void run(Job& j)
+    /**
+     * Renders the job, or reads it from the cache. A worker (keep false) leaves
+     * samples that are safely in the cache on disk, to be read at the first play:
+     * memory then holds only the sounds that are played.
+     */
+    void run(Job& j, bool keep, bool counts = true)
     {
         std::shared_ptr<const PcmData> pcm;
+        bool onDisk = false;
         try {
             const std::string key = SoundCache::keyOf(j.recipe, kSynthRate);
-            if (auto cached = m_cache.load(key, recipeFrames(j.recipe), j.recipe.channels, kSynthRate)) {
-                ++m_hits;
+            if (!keep && m_cache.has(key, recipeFrames(j.recipe), j.recipe.channels, kSynthRate)) {
+                m_hits += counts;
+                onDisk = true;
+            } else if (auto cached = m_cache.load(key, recipeFrames(j.recipe), j.recipe.channels, kSynthRate)) {
+                m_hits += counts;
                 pcm = std::make_shared<const PcmData>(std::move(*cached));
             } else {
                 pcm = std::make_shared<const PcmData>(renderRecipe(j.recipe));
-                m_cache.store(key, *pcm);
+                onDisk = m_cache.store(key, *pcm);
+                if (!keep && onDisk)
+                    pcm.reset();
             }
         } catch (const std::exception& e) {
             // Out of memory or disk trouble: the sound plays as silence of its length (the backend's rule).
             trace(j.recipe.file + ": sound \"" + j.recipe.name + "\": not rendered (" + e.what() + ")");
+            onDisk = false;
         }
         {
             std::lock_guard<std::mutex> lock(m_lock);
             j.pcm = std::move(pcm);
+            j.onDisk = onDisk && !j.pcm;
             j.state = kDone;
         }
         m_done.notify_all();
@@ -156,6 +181,7 @@ private:
     std::atomic<size_t> m_next{0};
     std::atomic<size_t> m_hits{0};
     std::atomic<bool> m_stop{false};
+    bool m_keepAll = false;
     std::mutex m_lock;
     std::condition_variable m_done;
     std::vector<std::thread> m_workers;
@@ -180,6 +206,7 @@ void SoundBank::render(std::vector<Pending>& pending, const Options& options)
         queue->startWorkers(std::min<size_t>({pending.size(), hw, 2}));
     } else {
         // Everything before returning: several cores; the workers are joined before the samples are taken.
+        queue->keepAll();
         queue->startWorkers(std::min<size_t>({pending.size(), hw, 8}) - 1);
         queue->work();
         queue->joinWorkers();

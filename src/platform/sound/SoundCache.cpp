@@ -80,10 +80,24 @@ std::optional<PcmData> SoundCache::load(const std::string& key, size_t frames, i
     return pcm;
 }
 
-void SoundCache::store(const std::string& key, const PcmData& pcm) const
+bool SoundCache::has(const std::string& key, size_t frames, int channels, int sampleRate) const
 {
     if (m_dir.empty())
-        return;
+        return false;
+    std::ifstream in(m_dir / key, std::ios::binary);
+    Header h;
+    if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof h))
+        return false;
+    std::error_code ec;
+    const auto size = fs::file_size(m_dir / key, ec);
+    return !ec && h.magic == kMagic && h.sampleRate == uint32_t(sampleRate) && h.channels == uint32_t(channels) &&
+           h.frames == frames && size == sizeof h + frames * size_t(channels) * sizeof(int16_t);
+}
+
+bool SoundCache::store(const std::string& key, const PcmData& pcm) const
+{
+    if (m_dir.empty())
+        return false;
     std::error_code ec;
     fs::create_directories(m_dir, ec);
     Header h;
@@ -106,7 +120,9 @@ void SoundCache::store(const std::string& key, const PcmData& pcm) const
         fs::remove(tmp, ec);
         if (!m_traced.exchange(true))
             trace("sound cache: cannot write " + (m_dir / key).string() + " (the sound is synthesized again next time)");
+        return false;
     }
+    return true;
 }
 
 } // namespace plat

@@ -27,8 +27,10 @@ public:
 
     /** The samples, when a sound file of this key with the expected shape is there and whole. */
     std::optional<PcmData> load(const std::string& key, size_t frames, int channels, int sampleRate) const;
-    /** Writes the samples (through a temporary file, so a reader never sees half of one). */
-    void store(const std::string& key, const PcmData& pcm) const;
+    /** Whether a file of this key and shape is there (its samples are checked when it is loaded). */
+    bool has(const std::string& key, size_t frames, int channels, int sampleRate) const;
+    /** Writes the samples (through a temporary file, so a reader never sees half of one); false when it could not. */
+    bool store(const std::string& key, const PcmData& pcm) const;
 
     const std::filesystem::path& dir() const { return m_dir; }
 

@@ -119,6 +119,16 @@ TEST(SoundCacheFiles, ALaterLoadReadsTheSamplesAndABrokenOrChangedEntryIsRendere
     EXPECT_EQ(samplesOf(third), expected);
     EXPECT_EQ(load(f, false, true).cacheHits(), 3u);
 
+    // Loaded in the background, a cached sound is read at its first play; a file spoilt
+    // meanwhile is noticed then, and the sound rendered again.
+    SoundBank later = load(f, true, true);
+    for (const fs::path& p : f.cached()) {
+        std::fstream io(p, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(-2, std::ios::end);
+        io.put('\x7f');
+    }
+    EXPECT_EQ(samplesOf(later), expected);
+
     // A changed recipe has another key: the old samples are never played for it.
     std::string changed = kRecipes;
     changed.replace(changed.find("\"freq\": 110"), 11, "\"freq\": 220");
