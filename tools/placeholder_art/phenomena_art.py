@@ -37,8 +37,9 @@ WORK=rect(0,0,840,1160)   # a full work area in a clip placed at (-100,-100)
 
 # ---------------------------------------------------------------- the player and its card
 S["ExceptBackdrop"]={"kind":"shape","draw":shape(fill("#000000"),rect(-100,-100,840,1160))}
+# The backdrop stays see-through: a stage or the bag performs some phenomena under it.
 S["Except_pop"]={"kind":"clip","frames":6,"layers":[
-  {"symbol":"ExceptBackdrop","name":"_bg","alpha":0.75},
+  {"symbol":"ExceptBackdrop","name":"_bg","alpha":0.4},
   {"symbol":"CollectKaiki_pop","name":"_collect_kaiki_pop"}]}
 
 S["KaikiCardPanel"]={"kind":"shape","draw":shape(
