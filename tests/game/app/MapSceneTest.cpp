@@ -17,6 +17,8 @@ struct AtMap {
     {
         if (withLocation)
             g.registerLogScene("LocationScene", &log);
+        else // as a build whose location scene cannot be made
+            g.scenes().registScence("LocationScene", [] { return plat::Ref<plat::DisplayObject>(); }, [] { return false; });
         EXPECT_TRUE(g.runUntil([&] { return g.started("TitleScene"); }, 200));
         enter();
     }
