@@ -1,11 +1,13 @@
 #include "game/phenomena/Except_pop.h"
 
 #include "game/data/Savedata.h"
+#include "game/field/LocationArea.h"
 #include "game/frame/Main.h"
 #include "game/frame/MyClickManager.h"
 #include "game/frame/SoundMaster.h"
 #include "game/phenomena/CollectKaiki_pop.h"
 #include "game/phenomena/KaikiLogState.h"
+#include "game/scenes/LocationScene.h"
 #include "platform/core/Error.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Application.h"
@@ -225,9 +227,19 @@ void Except_pop::disposeImages()
     }
 }
 
-// The location scene's part of the close (its stage's phenomenon flags and its
-// mask clip) belongs to that scene; nothing to do while the owner is another one.
-void Except_pop::toLocationClose() {}
+// A location's stage waits on the player through its phenomenon flags, and
+// phenomenon 14's mask may still show.
+void Except_pop::toLocationClose()
+{
+    auto* location = dynamic_cast<LocationScene*>(myUser.get());
+    if (!location)
+        return;
+    if (LocationArea* stage = location->myLocationMC) {
+        stage->kaikiPlayFlg = 0;
+        stage->callExceptResultFlg = 0;
+    }
+    location->toCloseHannya();
+}
 
 // --- for the performances --------------------------------------------------------------------
 

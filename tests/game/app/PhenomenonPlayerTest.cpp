@@ -215,6 +215,19 @@ TEST(PhenomenonPlayer, TheOwnerLeavingWithTheCardOpenClosesTheCard)
     EXPECT_EQ(s.player().statsFlg, 11);
 }
 
+TEST(PhenomenonPlayer, ClosingThePlayerFromOutsideClosesItsCardToo)
+{
+    AtOwner s;
+    playToEnd(s);
+    ASSERT_EQ(s.player().resultCard().startFlg, 1);
+    s.g.main().closeSharedPops(); // the return to the title after a long absence
+    EXPECT_EQ(s.player().resultCard().startFlg, 0);
+    s.save().setKaikiLog(3, KaikiLogState::KAIKI_LOG_SEEN);
+    s.owner->callExcept(3);
+    s.g.frames(2);
+    EXPECT_EQ(s.player().statsFlg, 11) << "the next performance runs, not a card nobody can close";
+}
+
 TEST(PhenomenonPlayer, ANewStartReplacesARunningPerformance)
 {
     AtOwner s;
