@@ -2,14 +2,20 @@
 // with --headless (scripted input, screenshots, a virtual clock).
 #include "game/frame/Main.h"
 #include "platform/core/Error.h"
+#include "platform/core/Version.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/symbols/SymbolLibrary.h"
 
+#include <SDL.h>
+
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +24,7 @@ namespace {
 const char* kUsage =
     "usage: well [options]            play in a window\n"
     "       well --headless --frames N [options]\n"
+    "       well --version\n"
     "options:\n"
     "  --frames N                 run N frames, then exit 0 (headless: required; window: optional)\n"
     "  --seed S                   seed of the random source (headless, default 1)\n"
@@ -27,22 +34,31 @@ const char* kUsage =
     "  --wall-clock MS            wall clock at the start, ms since 1970 (headless)\n"
     "  --device NAME              device profile: iOS, Android, Linux, Linux-640x960, Linux-3x4\n"
     "  --window WxH               window size (window only)\n"
-    "  --assets DIR               assets folder (default: $WELL_ASSETS_DIR or ./assets near the program)\n";
+    "  --assets DIR               assets folder (default: $WELL_ASSETS_DIR, beside the program, the installed\n"
+    "                             share/well/assets, well/assets under $XDG_DATA_DIRS)\n"
+    "window keys: F11 or Alt+Enter toggles full screen\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-int64_t parseInt(const std::string& option, const std::string& text, int64_t min)
+int64_t parseInt(const std::string& option, const std::string& text, int64_t min,
+                 int64_t max = std::numeric_limits<int64_t>::max())
 {
     int64_t v = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec == std::errc::result_out_of_range && r.ptr == text.data() + text.size())
+        throw UsageError(option + ": '" + text + "' is out of range (at most " + std::to_string(max) + ")");
     if (r.ec != std::errc() || r.ptr != text.data() + text.size())
         throw UsageError(option + ": '" + text + "' is not a whole number");
     if (v < min)
         throw UsageError(option + ": must be at least " + std::to_string(min));
+    if (v > max)
+        throw UsageError(option + ": '" + text + "' is out of range (at most " + std::to_string(max) + ")");
     return v;
 }
+
+namespace fs = std::filesystem;
 
 struct Args {
     bool headless = false;
@@ -72,7 +88,7 @@ Args parseArgs(int argc, char** argv)
         else if (opt == "--seed") a.seed = static_cast<uint64_t>(parseInt(opt, value(), 0));
         else if (opt == "--input") a.input = value();
         else if (opt == "--store-dir") a.storeDir = value();
-        else if (opt == "--wall-clock") a.wallClockMs = parseInt(opt, value(), 0);
+        else if (opt == "--wall-clock") a.wallClockMs = parseInt(opt, value(), 0, plat::kMaxWallClockMs);
         else if (opt == "--device") a.device = value();
         else if (opt == "--assets") a.assets = value();
         else if (opt == "--screenshot") {
@@ -88,6 +104,9 @@ Args parseArgs(int argc, char** argv)
                 throw UsageError("--window: expected WxH, got '" + v + "'");
             a.windowWidth = static_cast<int>(parseInt(opt, v.substr(0, x), 1));
             a.windowHeight = static_cast<int>(parseInt(opt, v.substr(x + 1), 1));
+        } else if (opt == "--version") {
+            std::printf("well %s\n", plat::appVersion());
+            std::exit(0);
         } else if (opt == "--help" || opt == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -97,12 +116,45 @@ Args parseArgs(int argc, char** argv)
     }
     if (a.headless && a.frames == 0)
         throw UsageError("--headless needs --frames N");
+    std::error_code ec;
+    if (!a.input.empty() && fs::is_directory(a.input, ec))
+        throw UsageError("--input " + a.input + ": is a folder, not an input script");
+    if (!a.assets.empty() && !fs::is_directory(a.assets, ec))
+        throw UsageError("--assets " + a.assets + ": no such folder");
     if (a.frames > 0)
         for (auto& s : a.screenshots)
             if (s.frame > a.frames)
                 throw UsageError("--screenshot " + std::to_string(s.frame) + ":" + s.file.string() +
                                  ": after the last frame " + std::to_string(a.frames));
     return a;
+}
+
+std::string envOr(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+fs::path findAssets()
+{
+    plat::AssetsSearch search;
+    search.environment = envOr("WELL_ASSETS_DIR");
+    if (char* base = SDL_GetBasePath()) {
+        search.programDir = base;
+        SDL_free(base);
+    }
+    search.installedRelative = WELL_INSTALLED_ASSETS;
+    search.xdgDataDirs = envOr("XDG_DATA_DIRS");
+    search.sourceAssets = WELL_SOURCE_ASSETS;
+    search.buildDir = WELL_BUILD_DIR;
+    fs::path found = plat::findAssetsDir(search);
+    if (found.empty()) {
+        std::string tried;
+        for (const fs::path& p : plat::assetsCandidates(search))
+            tried += "\n  " + p.string();
+        throw std::runtime_error("no assets folder found (give one with --assets DIR); looked in:" + tried);
+    }
+    return found;
 }
 
 } // namespace
@@ -126,9 +178,7 @@ int main(int argc, char** argv)
             }
             plat::setDeviceProfile(*profile);
         }
-        std::filesystem::path assetsDir = args.assets.empty() ? plat::findAssetsDir(argv[0]) : std::filesystem::path(args.assets);
-        if (assetsDir.empty())
-            plat::trace("no assets folder found (set WELL_ASSETS_DIR or use --assets)");
+        fs::path assetsDir = args.assets.empty() ? findAssets() : fs::path(args.assets);
         plat::HostAssets assets = plat::loadHostAssets(assetsDir, &Main::registerSymbols, !args.headless);
         auto makeMain = [] { return plat::Ref<plat::DisplayObject>(Main::create()); };
 

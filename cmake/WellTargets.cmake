@@ -14,7 +14,12 @@ function(well_library name dir)
 endfunction()
 
 # well_tests(ROOT): every folder tests/platform/X becomes test_X linked with plat_X,
-# every folder tests/game/X becomes test_game_X linked with game. Shared test helpers live in tests/support.
+# every folder tests/game/X becomes test_game_X linked with game (and WELL_TEST_LIBS_X when set).
+# Shared test helpers live in tests/support.
+# Each test is labelled with its layer ("platform", "game"), except the suites
+# that open a real window under Xvfb (Window, DesktopSmoke), labelled "window", so
+# `ctest -LE window` runs everything that needs no display server. (One label
+# a test: discovered tests cannot carry a list.)
 function(well_tests root)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/support/*.cpp)
   foreach(layer platform game)
@@ -37,9 +42,13 @@ function(well_tests root)
       endif()
       add_executable(${tname} ${srcs} ${support})
       target_include_directories(${tname} PRIVATE ${CMAKE_SOURCE_DIR}/${root} ${HTTPLIB_INCLUDE_DIR})
-      target_link_libraries(${tname} PRIVATE ${lib} GTest::gtest GTest::gtest_main GTest::gmock ${HTTPLIB_LIBRARY})
+      target_link_libraries(${tname} PRIVATE ${lib} ${WELL_TEST_LIBS_${leaf}} GTest::gtest GTest::gtest_main GTest::gmock ${HTTPLIB_LIBRARY})
       target_compile_definitions(${tname} PRIVATE WELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" WELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-      gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "WELL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      set(windowSuites "Window.*:DesktopSmoke.*")
+      gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${windowSuites}"
+                           PROPERTIES ENVIRONMENT "WELL_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${layer})
+      gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 TEST_FILTER "${windowSuites}"
+                           PROPERTIES ENVIRONMENT "WELL_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS window)
     endforeach()
   endforeach()
 endfunction()

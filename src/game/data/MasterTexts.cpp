@@ -9,7 +9,34 @@
 #include <fstream>
 #include <sstream>
 
-void MasterTexts::set(const std::string& field, std::string text) { m_fields[field] = std::move(text); }
+void MasterTexts::set(const std::string& field, std::string text)
+{
+    checkNothingAfterBlankLine(field, text);
+    m_fields[field] = std::move(text);
+}
+
+void MasterTexts::checkNothingAfterBlankLine(const std::string& field, const std::string& text)
+{
+    // The table reader ends a table at the first empty line (after the text's
+    // leading and trailing blanks are trimmed): whatever follows would be lost.
+    auto blank = [](std::string_view line) { return line.find_first_not_of(" \t\n\f\v") == std::string_view::npos; };
+    std::string_view rest = text;
+    bool started = false, ended = false;
+    for (int lineNo = 1;; ++lineNo) {
+        size_t cr = rest.find('\r');
+        std::string_view line = rest.substr(0, cr);
+        if (ended && !blank(line))
+            throw plat::DeveloperError("★ERROR:" + field + ".txt の " + std::to_string(lineNo) +
+                                       " 行目: 空行の後に文字がある(表は空行で終わるので、ここから先は読まれない)");
+        if (started && line.empty())
+            ended = true;
+        if (!blank(line))
+            started = true;
+        if (cr == std::string_view::npos)
+            break;
+        rest.remove_prefix(cr + 1);
+    }
+}
 
 const std::string& MasterTexts::text(const std::string& field) const
 {

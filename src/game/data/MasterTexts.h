@@ -4,6 +4,7 @@
 // breaks as carriage returns). Until the symbol library serves the symbol,
 // the texts come from assets/content/<fieldName>.txt.
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace plat { class Container; }
 
 class MasterTexts {
 public:
+    /** A developer error naming the file (<field>.txt) and line when text follows an empty line. */
     void set(const std::string& field, std::string text);
     bool has(const std::string& field) const { return m_fields.count(field) != 0; }
     /** The text of a field; a developer error naming the field when TextMasta has none. */
@@ -22,6 +24,8 @@ public:
 
     /** Line feeds and CR LF pairs become carriage returns; a UTF-8 byte-order mark is dropped. */
     static std::string toFieldText(std::string fileText);
+    /** Text after an empty line (which ends a table) is a developer error naming the file and line. */
+    static void checkNothingAfterBlankLine(const std::string& field, const std::string& fieldText);
     /** Every <fieldName>.txt of a directory. A directory that cannot be read is a developer error. */
     static MasterTexts loadDirectory(const std::string& dir);
     /** The text fields of the library clip TextMasta, each under its instance name. */

@@ -11,6 +11,10 @@
 #include "game/frame/SoundMaster.h"
 #include "game/frame/StartScene.h"
 #include "game/frame/TitleScene.h"
+#include "game/scenes/NoteSymbols.h"
+#include "game/phenomena/PhenomenonSymbols.h"
+#include "game/popups/StoryOrderCardSymbols.h"
+#include "game/scenes/LocationSymbols.h"
 #include "game/scenes/WidgetContext.h"
 #include "game/scenes/WidgetSymbols.h"
 #include "game/services/ServiceSymbols.h"
@@ -26,6 +30,7 @@
 #include "platform/device/LocalNotifier.h"
 #include "platform/device/NativeExtensions.h"
 #include "platform/device/PushRegistrar.h"
+#include "platform/net/Browser.h"
 #include "platform/display/Stage.h"
 #include "platform/symbols/SymbolLibrary.h"
 
@@ -66,6 +71,10 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     library.bindClass<TitleScene>("TitleScene");
     registerWidgetSymbols(library);
     bindServiceSymbols(library);
+    registerNotebookSymbols(library);
+    bindPhenomenonSymbols(library);
+    bindStoryOrderCardSymbols(library);
+    bindLocationSymbols(library);
 }
 
 void Main::makeDeviceServices()
@@ -134,8 +143,10 @@ void Main::start(plat::HostContext& host)
     }
 
     // 6. Ads, the maker's own views and the interstitial.
-    adManager = std::make_unique<AdManager>(this, domain, appID, appPrefix, vNo);
-    adManager->setClosedCallbacks([this](int flag) { call_zengamen_stop(flag); }, [this](int flag) { call_appJisha_stop(flag); });
+    adManager = std::make_unique<AdManager>(this, domain, appID, appPrefix, vNo, adEnvironment());
+    adManager->setOwnViewCallbacks({[this] { call_zengamen_ok(); }, [this] { call_zengamen_ng(); },
+                                    [this](int flag) { call_zengamen_stop(flag); },
+                                    [this](int flag) { call_appJisha_stop(flag); }});
     adManager->useJishaZengamen();
     adManager->useJishaWall(host.createSymbol("JishaHikei"), host.createSymbol("JishaCloseBtn"), host.createSymbol("JishaTitle"));
     adManager->useInterAdMC();
@@ -288,6 +299,38 @@ void Main::closeSharedPops()
 }
 
 // --- ads ----------------------------------------------------------------------------
+
+// The services the ads reach; the tap layer and the sound table come later in
+// the start-up, so they are looked up when used.
+AdEnvironment Main::adEnvironment()
+{
+    plat::HostContext& h = *m_host;
+    AdEnvironment env;
+    env.timers = &h.timers;
+    env.http = &h.http;
+    // A headless run never starts the desktop's browser.
+    if (h.headless)
+        env.browser = &headlessBrowser();
+    env.openStore = [&h](const std::string& name) { return h.stores.open(name); };
+    env.suspended = [this] { return chudanFlg == 1; };
+    if (h.symbols)
+        env.createSymbol = [&h](const std::string& name) { return h.createSymbol(name); };
+    env.clicks = [this] { return myClickManager.get(); };
+    env.chudanBGM = [this] { if (soundMaster) soundMaster->chudanBGM(); };
+    env.rePlayBGM = [this] { if (soundMaster) soundMaster->rePlayBGM(); };
+    env.fps = [this] { return fps; };
+    env.displayWidth = displayWidth;
+    env.displaynHeight = displaynHeight;
+    env.adHostFragment = ad_host_fragment;
+    return env;
+}
+
+plat::RecordingBrowser& Main::headlessBrowser()
+{
+    static plat::RecordingBrowser browser;
+    return browser;
+}
+
 
 void Main::_jisha_btn() { adManager->_start_jishaWall(); }
 void Main::call_zengamen_stop(int) { adManager->_adActiveAll(); }

@@ -6,6 +6,7 @@
 // turns the platform's lifecycle notices into suspension, resumption and exit
 // (MainShori). Everything else reaches it through getInstance().
 #include "game/frame/Settings.h"
+#include "platform/core/Version.h"
 #include "platform/display/MovieClip.h"
 #include "platform/host/Application.h"
 #include "platform/store/PersistentStore.h"
@@ -18,12 +19,14 @@
 namespace plat {
 class LocalNotifier;
 class NativeExtensions;
+class RecordingBrowser;
 class PushRegistrar;
 class SymbolLibrary;
 } // namespace plat
 
 class Ad;
 class AdManager;
+struct AdEnvironment;
 class Base_pop;
 class BitmapDataMaster;
 class MyClickManager;
@@ -68,7 +71,7 @@ public:
     int appID = 100;
     std::string appName = "霞野の祠";
     std::string appPrefix = "omu";
-    std::string vNo = "1.2.0";
+    std::string vNo = plat::appVersion();
     std::string push_domain;
     std::string push_client_id = "1";
     std::string push_app_id;
@@ -128,6 +131,9 @@ public:
     /** "iOS", "Android" or "Unknown", from the device's manufacturer. */
     std::string isOS() const;
 
+    /** Where ad links go in a headless run (recorded, never opened). */
+    static plat::RecordingBrowser& headlessBrowser();
+
     // Callbacks of the own full-screen ad and app wall.
     void call_zengamen_ok() {}
     void call_zengamen_stop(int flag);
@@ -148,6 +154,7 @@ private:
     Base_pop* sharedPop(plat::Ref<Base_pop>& slot, const char* symbol);
     plat::Ref<plat::DisplayObject> createScene(const std::string& name);
     void makeDeviceServices();
+    AdEnvironment adEnvironment();
     void reserveReminder();
 
     MainSetup m_setup;

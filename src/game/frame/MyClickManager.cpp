@@ -37,6 +37,15 @@ MyClickManager::MyClick* MyClickManager::find(const DisplayObject* obj) const
     return nullptr;
 }
 
+std::vector<DisplayObject*> MyClickManager::registeredObjects() const
+{
+    std::vector<DisplayObject*> out;
+    for (auto& r : myClickArr)
+        if (r->obj.alive())
+            out.push_back(r->obj.get());
+    return out;
+}
+
 void MyClickManager::purgeDead()
 {
     myClickArr.erase(std::remove_if(myClickArr.begin(), myClickArr.end(), [](auto& r) { return !r->obj.alive(); }),

@@ -55,6 +55,8 @@ public:
     static void applyMeido(plat::DisplayObject* obj, double l);
 
     bool isRegistered(const plat::DisplayObject* obj) const;
+    /** The live registered objects, in registration order (test drivers look for what can be tapped). */
+    std::vector<plat::DisplayObject*> registeredObjects() const;
     size_t recordCount() const;
 
     double commonDownMeido;

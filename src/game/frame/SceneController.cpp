@@ -228,7 +228,8 @@ void SceneController::onFrame()
     }
     if (m_ad && m_ad->_is_disp_interAdMC())
         return;
-    if (m_ad && interAD_display && m_ad->interAdMC()->getSceneChangeOn() && m_ad->interAdMC()->cm_disp_check())
+    // The test itself restarts the period at every pass while the trigger is off.
+    if (m_ad && m_ad->interAdMC()->cm_disp_check(interAD_display))
         return;
     loading->play();
     loading->removeEventListener(m_frameListener);

@@ -1,28 +1,26 @@
 #include "platform/device/DeviceFacts.h"
 
+#include "platform/core/Version.h"
+
 namespace plat {
 
 namespace {
 
 // A minimal descriptor. The iOS one carries an active production push
 // environment the way a signed build's entitlements do.
-const char* kDescriptor =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<application>\n"
-    "  <id>jp.well.omu</id>\n"
-    "  <versionNumber>1.2.0</versionNumber>\n"
-    "</application>\n";
-
-const char* kIosDescriptor =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<application>\n"
-    "  <id>jp.well.omu</id>\n"
-    "  <versionNumber>1.2.0</versionNumber>\n"
-    "  <iPhone><Entitlements><![CDATA[\n"
-    "    <key>aps-environment</key>\n"
-    "    <string>production</string>\n"
-    "  ]]></Entitlements></iPhone>\n"
-    "</application>\n";
+std::string descriptor(bool ios)
+{
+    std::string d = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                    "<application>\n"
+                    "  <id>jp.well.omu</id>\n"
+                    "  <versionNumber>" + std::string(appVersion()) + "</versionNumber>\n";
+    if (ios)
+        d += "  <iPhone><Entitlements><![CDATA[\n"
+             "    <key>aps-environment</key>\n"
+             "    <string>production</string>\n"
+             "  ]]></Entitlements></iPhone>\n";
+    return d + "</application>\n";
+}
 
 DeviceProfile& current()
 {
@@ -35,13 +33,13 @@ DeviceProfile& current()
 std::optional<DeviceProfile> DeviceProfile::preset(const std::string& name)
 {
     DeviceProfile p;
-    p.appDescriptor = kDescriptor;
+    p.appDescriptor = descriptor(false);
     if (name == "iOS") {
         p.screenWidth = 750;
         p.screenHeight = 1334;
         p.manufacturer = "Phone iOS";
         p.osName = "iPhone OS 17.0";
-        p.appDescriptor = kIosDescriptor;
+        p.appDescriptor = descriptor(true);
     } else if (name == "Android") {
         p.manufacturer = "Android Linux";
         p.osName = "Linux 5.10";

@@ -1,18 +1,24 @@
 #pragma once
-// Just enough reading of an HTML page for the desktop web view: its title and
-// its first link. Not a parser: it scans for the tags, ignoring case.
+// What the desktop web view reads of a page: its title and its first link.
+// Pages come from servers we do not control, so they are read with libxml2's
+// HTML parser (which recovers from broken markup the way browsers do, keeps
+// comments and script text out of the tree and decodes every named entity);
+// links are resolved with GLib's RFC 3986 resolver.
 #include <string>
 #include <string_view>
 
 namespace plat {
 
-/** The text of the first <title>, entities decoded, white space collapsed and trimmed; empty when none. */
-std::string htmlTitle(std::string_view html);
-/** The href of the first <a ...href=...> (quoted or not), entities decoded; empty when none. */
-std::string htmlFirstLink(std::string_view html);
-/** Resolves a link against the page's address (absolute, //host, /path, ?query, #fragment, relative path). */
+struct HtmlPage {
+    /** The text of the first <title>, white space collapsed and trimmed; empty when none. */
+    std::string title;
+    /** The href of the first <a> that has a non-empty one, trimmed and not yet resolved; empty when none. */
+    std::string firstLink;
+};
+
+/** Reads a page's bytes: UTF-8 when they are valid UTF-8, else the charset the page declares. */
+HtmlPage readHtmlPage(std::string_view html);
+/** Resolves a link against the page's address (RFC 3986 section 5.2); the link as it is when either cannot be parsed. */
 std::string resolveUrl(const std::string& base, const std::string& ref);
-/** &amp; &lt; &gt; &quot; &apos; &#39; &nbsp; and numeric references; unknown ones stay as they are. */
-std::string decodeEntities(std::string_view text);
 
 } // namespace plat

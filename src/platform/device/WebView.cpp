@@ -130,9 +130,9 @@ void HttpWebView::loadUrl(const std::string& url)
                 return;
             }
             m_location = r.url;
-            m_title = htmlTitle(r.body);
-            std::string link = htmlFirstLink(r.body);
-            m_firstLink = link.empty() ? std::string() : resolveUrl(r.url, link);
+            HtmlPage page = readHtmlPage(r.body);
+            m_title = page.title;
+            m_firstLink = page.firstLink.empty() ? std::string() : resolveUrl(r.url, page.firstLink);
             emitComplete(); // `this` may be gone after this line
         },
         this, options);

@@ -39,6 +39,9 @@ const DisplayObject* deepestHit(const DisplayObject* o, Point global)
     if (o->mask() && !o->mask()->hitTestPoint(global.x, global.y, true))
         return nullptr;
     if (auto* c = dynamic_cast<const Container*>(o)) {
+        // Taking no input, itself or below, it lets the pointer through to what lies behind it.
+        if (!c->mouseEnabled() && !c->mouseChildren())
+            return nullptr;
         auto& kids = c->children();
         for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i) {
             // A hit area is not itself a target.

@@ -4,7 +4,8 @@
 //
 // - The target is the top-most visible object under the pointer that takes
 //   input; alpha 0 is hit, invisible is not; a container with mouseChildren
-//   off is itself the target; a Sprite's hitArea stands in for its shape.
+//   off is itself the target, and with mouseEnabled off too it is passed
+//   through to what lies behind; a Sprite's hitArea stands in for its shape.
 // - mouseDown, mouseMove, mouseUp bubble from the target. click fires when the
 //   release lands on the object (or a descendant of it) that was pressed.
 // - mouseOver/mouseOut (bubbling) and rollOver/rollOut (per object, not

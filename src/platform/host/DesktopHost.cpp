@@ -53,9 +53,17 @@ void DesktopHost::openWindow()
     // into a texture of a hidden OpenGL renderer: the slowest part of opening a window otherwise.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_sdl = std::make_unique<Sdl>();
+    const std::string noDisplay = "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+                                  "well --headless runs without one";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw sdlError("SDL video");
+        throw NoDisplayError(noDisplay + " [SDL: " + SDL_GetError() + "]");
     m_sdl->initialised = true;
+    // SDL falls back to a driver that shows nothing; a player would see no window at all.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && isInvisibleVideoDriver(driver) && !(asked && SDL_strcasecmp(asked, driver) == 0))
+        throw NoDisplayError(noDisplay + " [SDL chose its '" + driver + "' driver; set SDL_VIDEODRIVER=" + driver +
+                             " to run invisibly anyway]");
 
     const DeviceProfile device = m_options.device ? *m_options.device : deviceProfile();
     int w = m_options.windowWidth, h = m_options.windowHeight;
@@ -92,6 +100,11 @@ void DesktopHost::openWindow()
     SDL_SetTextureBlendMode(m_sdl->texture, SDL_BLENDMODE_NONE);
     // SDL keeps the screen awake while a window is open; the stage decides here.
     SDL_EnableScreenSaver();
+}
+
+bool isInvisibleVideoDriver(const std::string& name)
+{
+    return SDL_strcasecmp(name.c_str(), "offscreen") == 0 || SDL_strcasecmp(name.c_str(), "dummy") == 0;
 }
 
 Point letterboxToStage(double windowX, double windowY, int windowWidth, int windowHeight, int stageHeight)
@@ -215,11 +228,12 @@ void DesktopHost::handleEvents()
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: m_closing = true; break;
-            // Not HIDDEN: X11 hides and shows a window once while it opens.
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED: setActive(false); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
+            // Focus changes alone are not the app going to the background.
+            case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; m_needPresent = true; break;
+            case SDL_WINDOWEVENT_HIDDEN: m_hidden = true; break;
+            case SDL_WINDOWEVENT_SHOWN: m_hidden = false; m_needPresent = true; break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED: m_needPresent = true; break;
@@ -267,9 +281,27 @@ void DesktopHost::handleEvents()
                 m_pressed = false;
             }
             break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                  ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                                   (e.key.keysym.mod & KMOD_ALT))))
+                toggleFullScreen();
+            break;
         default: break;
         }
     }
+    // Settled once the queue is empty: X11 hides and shows a window once while
+    // it opens, which must not reach the game as a suspension.
+    setActive(!m_minimised && !m_hidden);
+}
+
+void DesktopHost::toggleFullScreen()
+{
+    bool full = SDL_GetWindowFlags(m_sdl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The desktop's own resolution: the stage stays letterboxed by the logical size.
+    if (SDL_SetWindowFullscreen(m_sdl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        trace(std::string("desktop host: full screen: ") + SDL_GetError());
+    m_needPresent = true;
 }
 
 int DesktopHost::run(const AppFactory& make)

@@ -1,9 +1,12 @@
 #pragma once
 // The host in a desktop window (SDL2): resizable, the stage shown whole and
-// letterboxed ("show all") at any window size; frames paced against absolute
-// deadlines at the stage's frame rate; mouse and touch as one pointer; focus
-// loss or minimising as deactivate and their return as activate; closing the
-// window as exiting.
+// letterboxed ("show all") at any window size or full screen (F11 or
+// Alt+Enter toggles it); frames paced against absolute deadlines at the
+// stage's frame rate; mouse and touch as one pointer; minimising or hiding the
+// window as deactivate (a phone app sent to the background) and its return as
+// activate, while focus moving to another window changes nothing; closing the
+// window as exiting. It needs a display: SDL's invisible video drivers
+// (offscreen, dummy) are refused unless SDL_VIDEODRIVER asks for one.
 //
 // The stage is 640 x H with H adapted to the window's proportions when the
 // window opens (max(960, 640 * height / width)); later resizes rescale that
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,14 @@ struct DesktopOptions {
     std::optional<DeviceProfile> device;
 };
 
+/** There is no display to open the window on (the message says so and names --headless). */
+struct NoDisplayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/** Whether SDL's video driver `name` shows nothing on screen (offscreen, dummy). */
+bool isInvisibleVideoDriver(const std::string& name);
+
 /** A window point to stage units under show-all scaling of a 640 x stageHeight stage (bars outside give points off the stage). */
 Point letterboxToStage(double windowX, double windowY, int windowWidth, int windowHeight, int stageHeight);
 
@@ -51,7 +63,7 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    /** Opens the window, runs the application until it ends; the exit code. Throws std::runtime_error when SDL cannot open a window. */
+    /** Opens the window, runs the application until it ends; the exit code. Throws NoDisplayError without a display, std::runtime_error when SDL cannot open a window. */
     int run(const AppFactory& make);
 
     /** Valid inside run() (after the window opened). */
@@ -65,6 +77,7 @@ private:
     void handleEvents();
     void present(bool rendered);
     void setActive(bool active);
+    void toggleFullScreen();
     void applyKeepAwake();
     void writeWindowShot();
 
@@ -73,6 +86,8 @@ private:
     std::unique_ptr<HostCore> m_core;
     int m_stageHeight = 960;
     bool m_active = false;
+    bool m_minimised = false;       // as the window events last said
+    bool m_hidden = false;
     bool m_closing = false;
     bool m_pressed = false;         // the mouse button or the first finger is down
     int64_t m_finger = -1;          // the finger that is the pointer

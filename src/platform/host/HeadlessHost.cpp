@@ -119,7 +119,14 @@ void HeadlessHost::applyBetweenFrames(const ScriptAction& a)
     case ScriptAction::Kind::Deactivate: notify(LifecycleEvent::Deactivate); break;
     case ScriptAction::Kind::Activate: notify(LifecycleEvent::Activate); break;
     case ScriptAction::Kind::Exiting: notify(LifecycleEvent::Exiting); break;
-    case ScriptAction::Kind::Wall: m_clock.setWallMs(a.wallRelative ? m_clock.wallMs() + a.wallMs : a.wallMs); break;
+    case ScriptAction::Kind::Wall: {
+        int64_t to = a.wallRelative ? m_clock.wallMs() + a.wallMs : a.wallMs; // both within kMaxWallClockMs: no overflow
+        if (to < 0 || to > kMaxWallClockMs)
+            throw DeveloperError(a.origin + ": wall moves the clock to " + std::to_string(to) + " ms, outside 0 .. " +
+                                 std::to_string(kMaxWallClockMs));
+        m_clock.setWallMs(to);
+        break;
+    }
     default: break;
     }
 }
@@ -139,27 +146,49 @@ void HeadlessHost::queueScripted(const ScriptAction& a)
     m_core->queuePointer(std::move(p));
 }
 
+void HeadlessHost::takeScriptActions(int64_t n)
+{
+    const auto& actions = m_script.actions();
+    for (; m_nextAction < actions.size() && !m_ended; ++m_nextAction) {
+        const ScriptAction& a = actions[m_nextAction];
+        if (a.frame + m_scriptDelay > n)
+            break;
+        if (a.kind == ScriptAction::Kind::Wait) {
+            if (m_core->takesTaps(a.path)) {
+                m_waitingSince = 0;
+                continue;
+            }
+            if (m_waitingSince == 0)
+                m_waitingSince = n;
+            if (n - m_waitingSince >= a.waitLimit)
+                throw DeveloperError(a.origin + ": wait " + a.path + ": not on show and taking taps by frame " +
+                                     std::to_string(m_frame) + " (waited " + std::to_string(a.waitLimit) + " frames)");
+            ++m_scriptDelay; // everything after the wait moves on by this frame
+            break;
+        }
+        if (a.betweenFrames())
+            applyBetweenFrames(a);
+        else
+            queueScripted(a);
+    }
+}
+
 int64_t HeadlessHost::runFrames(int64_t count)
 {
     if (!m_started)
         throw DeveloperError("HeadlessHost::runFrames: start() the application first");
     int64_t ran = 0;
-    const auto& actions = m_script.actions();
     while (ran < count && !m_ended) {
         int64_t n = m_frame + 1;
-        // Notices and clock moves of frame n arrive between frames, before it.
-        for (size_t i = m_nextAction; i < actions.size() && actions[i].frame <= n && !m_ended; ++i)
-            if (actions[i].betweenFrames())
-                applyBetweenFrames(actions[i]);
+        // Notices and clock moves of frame n arrive between frames, before it;
+        // its pointer input waits for the frame's input step.
+        takeScriptActions(n);
         if (m_ended)
             break;
         int64_t before = m_clock.sinceStartMs();
         int64_t at = frameTimeMs(n);
         m_clock.setSinceStartMs(at);
         m_clock.setWallMs(m_clock.wallMs() + (at - before));
-        for (; m_nextAction < actions.size() && actions[m_nextAction].frame <= n; ++m_nextAction)
-            if (actions[m_nextAction].isPointer())
-                queueScripted(actions[m_nextAction]);
         m_frame = n;
         m_core->runFrame();
         reportFrameShown();

@@ -83,6 +83,8 @@ private:
     void pointer(PointerAction::Phase phase, double x, double y);
     void applyBetweenFrames(const ScriptAction& a);
     void queueScripted(const ScriptAction& a);
+    /** Takes the script's actions due before frame n (notices applied, pointer input queued); stops at a wait that holds. */
+    void takeScriptActions(int64_t n);
     void checkExit();
 
     ManualClock m_clock;
@@ -93,6 +95,8 @@ private:
     std::unique_ptr<HostCore> m_core;
     InputScript m_script;
     size_t m_nextAction = 0;
+    int64_t m_scriptDelay = 0;  // frames the script's waits have held it so far
+    int64_t m_waitingSince = 0; // the first frame the current wait held, 0 when none holds
     std::vector<ScreenshotRequest> m_screenshots;
     int64_t m_sinceStartOrigin;
     int64_t m_frame = 0;

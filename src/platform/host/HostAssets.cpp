@@ -3,7 +3,7 @@
 #include "platform/sound/SoundCache.h"
 #include "platform/symbols/SymbolLibrary.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <system_error>
 
 namespace plat {
@@ -36,22 +36,43 @@ static bool looksLikeAssets(const fs::path& p)
     return fs::is_directory(p / "art", ec) || fs::is_directory(p / "sounds", ec);
 }
 
-fs::path findAssetsDir(const fs::path& executable, const fs::path& fallback)
+static bool isInside(const fs::path& path, const fs::path& dir)
 {
-    if (const char* env = std::getenv("WELL_ASSETS_DIR"); env && *env)
-        return fs::path(env);
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(executable, ec);
-    if (ec)
-        exe = executable;
-    for (fs::path d = exe.parent_path(); !d.empty(); d = d.parent_path()) {
-        if (looksLikeAssets(d / "assets"))
-            return d / "assets";
-        if (d == d.parent_path())
-            break;
+    fs::path p = fs::weakly_canonical(path, ec), d = fs::weakly_canonical(dir, ec);
+    auto rel = p.lexically_relative(d);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+std::vector<fs::path> assetsCandidates(const AssetsSearch& s)
+{
+    std::vector<fs::path> out;
+    if (!s.environment.empty())
+        out.emplace_back(s.environment);
+    if (!s.programDir.empty()) {
+        out.push_back(s.programDir / "assets");
+        if (!s.installedRelative.empty())
+            out.push_back((s.programDir / s.installedRelative).lexically_normal());
     }
-    if (!fallback.empty() && looksLikeAssets(fallback))
-        return fallback;
+    std::string dirs = s.xdgDataDirs.empty() ? "/usr/local/share:/usr/share" : s.xdgDataDirs;
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = std::min(dirs.find(':', start), dirs.size());
+        std::string d = dirs.substr(start, end - start);
+        // Relative entries are invalid in XDG_DATA_DIRS and are skipped.
+        if (!d.empty() && d.front() == '/')
+            out.push_back(fs::path(d) / "well" / "assets");
+        start = end + 1;
+    }
+    if (!s.sourceAssets.empty() && !s.buildDir.empty() && !s.programDir.empty() && isInside(s.programDir, s.buildDir))
+        out.push_back(s.sourceAssets);
+    return out;
+}
+
+fs::path findAssetsDir(const AssetsSearch& s)
+{
+    for (const fs::path& p : assetsCandidates(s))
+        if (looksLikeAssets(p))
+            return p;
     return {};
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace plat {
 
@@ -27,11 +29,29 @@ struct HostAssets {
 HostAssets loadHostAssets(const std::filesystem::path& dir, const std::function<void(SymbolLibrary&)>& bindClasses,
                           bool renderSounds);
 
+/** Where a program looks for its assets folder when none is named. */
+struct AssetsSearch {
+    /** $WELL_ASSETS_DIR: wins over every place below. */
+    std::string environment;
+    /** The folder of the running program (SDL_GetBasePath()). */
+    std::filesystem::path programDir;
+    /** From programDir to the installed assets, e.g. "../share/well/assets". */
+    std::filesystem::path installedRelative;
+    /** $XDG_DATA_DIRS, ':'-separated; empty means "/usr/local/share:/usr/share". */
+    std::string xdgDataDirs;
+    /** The source tree's assets, used only by a program inside buildDir (a build, never an install). */
+    std::filesystem::path sourceAssets;
+    std::filesystem::path buildDir;
+};
+
 /**
- * The assets folder: $WELL_ASSETS_DIR when set, else an "assets" folder next
- * to the executable or in one of its parents, else the compiled-in fallback.
- * Empty when none exists.
+ * The folders tried, in order: the environment's, "assets" beside the
+ * program, the installed relative one, "well/assets" under each data dir,
+ * then the source tree's.
  */
-std::filesystem::path findAssetsDir(const std::filesystem::path& executable, const std::filesystem::path& fallback = {});
+std::vector<std::filesystem::path> assetsCandidates(const AssetsSearch& search);
+
+/** The first candidate that holds art or sounds; empty when none does. */
+std::filesystem::path findAssetsDir(const AssetsSearch& search);
 
 } // namespace plat

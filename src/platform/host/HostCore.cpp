@@ -122,6 +122,19 @@ Point HostCore::pointOf(const std::string& path, const std::string& origin) cons
     return {b.x + b.width / 2, b.y + b.height / 2};
 }
 
+bool HostCore::takesTaps(const std::string& path) const
+{
+    DisplayObject* o = m_stage->findByPath(path);
+    if (!o)
+        return false;
+    Point p = pointOf(path, "");
+    // Invisible objects and their children are never hit.
+    for (DisplayObject* d = m_stage->input().hitTarget(p.x, p.y); d; d = d->parent())
+        if (d == o)
+            return true;
+    return false;
+}
+
 void HostCore::deliverInput()
 {
     std::vector<PointerAction> actions;

@@ -79,6 +79,12 @@ public:
 
     /** The centre of the object at an instance path in stage coordinates; throws DeveloperError naming origin and path. */
     Point pointOf(const std::string& path, const std::string& origin) const;
+    /**
+     * Whether the object at an instance path is there, on show and takes taps:
+     * a tap at its centre reaches it or one of its children (nothing lies over
+     * it, no parent keeps taps from its children).
+     */
+    bool takesTaps(const std::string& path) const;
     /** Writes the last rendered frame as PNG (renders first when nothing was rendered yet). */
     void writeScreenshot(const std::filesystem::path& file);
 

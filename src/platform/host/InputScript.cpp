@@ -22,6 +22,7 @@ const char* scriptActionName(ScriptAction::Kind kind)
     case K::Activate: return "activate";
     case K::Exiting: return "exiting";
     case K::Wall: return "wall";
+    case K::Wait: return "wait";
     }
     return "?";
 }
@@ -56,7 +57,7 @@ bool parseNumber(const std::string& s, double& out)
 bool findKind(const std::string& w, ScriptAction::Kind& kind)
 {
     using K = ScriptAction::Kind;
-    for (K k : {K::Press, K::Move, K::Release, K::Tap, K::Deactivate, K::Activate, K::Exiting, K::Wall})
+    for (K k : {K::Press, K::Move, K::Release, K::Tap, K::Deactivate, K::Activate, K::Exiting, K::Wall, K::Wait})
         if (w == scriptActionName(k)) {
             kind = k;
             return true;
@@ -98,7 +99,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
         if (w.size() < 2)
             fail("an action is missing");
         if (!findKind(w[1], a.kind))
-            fail("unknown action '" + w[1] + "' (press, move, release, tap, deactivate, activate, exiting, wall)");
+            fail("unknown action '" + w[1] + "' (press, move, release, tap, deactivate, activate, exiting, wall, wait)");
         size_t args = w.size() - 2;
         if (a.isPointer()) {
             if (args == 1) {
@@ -114,12 +115,23 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
             } else {
                 fail(std::string(scriptActionName(a.kind)) + " takes X Y or a path");
             }
+        } else if (a.kind == ScriptAction::Kind::Wait) {
+            if (args < 1 || args > 2)
+                fail("wait takes an instance path and, optionally, the most frames to wait");
+            a.path = w[2];
+            if (!validPath(a.path))
+                fail("'" + a.path + "' is not an instance path");
+            if (args == 2 && (!parseInt(w[3], a.waitLimit) || w[3][0] == '+' || a.waitLimit < 1))
+                fail("the most frames to wait must be a whole number of at least 1");
         } else if (a.kind == ScriptAction::Kind::Wall) {
             if (args != 1)
                 fail("wall takes one time in milliseconds");
             a.wallRelative = w[2][0] == '+' || w[2][0] == '-';
             if (!parseInt(w[2], a.wallMs))
                 fail("wall time must be whole milliseconds");
+            if ((a.wallRelative && (a.wallMs < -kMaxWallClockMs || a.wallMs > kMaxWallClockMs)) ||
+                (!a.wallRelative && a.wallMs > kMaxWallClockMs))
+                fail("wall time out of range (at most " + std::to_string(kMaxWallClockMs) + " ms)");
         } else if (args != 0) {
             fail(std::string(scriptActionName(a.kind)) + " takes no argument");
         }

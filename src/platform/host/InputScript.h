@@ -7,7 +7,12 @@
 //   12 tap root.start_btn     ... at the centre of the object at an instance path (from the stage)
 //   30 press 100 200          also: move, release (coordinates or a path)
 //   40 deactivate             lifecycle notices: deactivate, activate, exiting (no argument)
+//   50 wait root.Scene.btn    holds the script until the object at the path is on
+//                             show and takes taps (at most 240 frames, or as many as
+//                             a number after the path says); later actions move on
+//                             by the frames waited
 //   41 wall +900000           moves the wall clock on by MS (or to MS without a sign)
+//                             (the clock stays within 0 .. kMaxWallClockMs)
 //
 // Frames count from 1. Pointer actions are delivered in their frame's input
 // step; notices and wall-clock moves arrive between frames, before that frame.
@@ -20,8 +25,13 @@
 
 namespace plat {
 
+/** The latest wall clock a run may be given: 9999-12-31T23:59:59.999Z, far from int64 overflow. */
+constexpr int64_t kMaxWallClockMs = 253'402'300'799'999;
+
 struct ScriptAction {
-    enum class Kind { Press, Move, Release, Tap, Deactivate, Activate, Exiting, Wall };
+    enum class Kind { Press, Move, Release, Tap, Deactivate, Activate, Exiting, Wall, Wait };
+    /** The frames a wait holds by default before the run fails. */
+    static constexpr int64_t kDefaultWaitLimit = 240;
     int64_t frame = 1;
     Kind kind = Kind::Tap;
     /** Pointer actions: a path, or stage coordinates when the path is empty. */
@@ -30,11 +40,13 @@ struct ScriptAction {
     /** Wall: the new wall clock, or the amount to move it by when relative. */
     int64_t wallMs = 0;
     bool wallRelative = false;
+    /** Wait: the most frames it may hold the script. */
+    int64_t waitLimit = kDefaultWaitLimit;
     /** "file:line", for messages about the action. */
     std::string origin;
 
     bool isPointer() const { return kind == Kind::Press || kind == Kind::Move || kind == Kind::Release || kind == Kind::Tap; }
-    bool betweenFrames() const { return !isPointer(); }
+    bool betweenFrames() const { return !isPointer() && kind != Kind::Wait; }
 };
 
 const char* scriptActionName(ScriptAction::Kind kind);

@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/Version.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -77,7 +79,8 @@ HttpRequestId HttpClient::get(const std::string& url, Callback done, OwnerCheck 
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "well/1.2.0");
+    static const std::string userAgent = std::string("well/") + appVersion();
+    curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
     m_requests[r->id] = r;
     curl_multi_add_handle(multi(m_multi), e);
     return r->id;

@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -57,6 +59,9 @@ SqliteStore::SqliteStore(std::string name, std::string path)
     : RecordStore(std::move(name)), m_path(std::move(path))
 {
     std::string why;
+    keepAsideIfEmptyFile();
+    std::error_code ec;
+    bool existed = fs::exists(m_path, ec);
     LoadResult r = openAndLoad(why);
     if (r == LoadResult::Damaged) {
         closeDb();
@@ -67,9 +72,134 @@ SqliteStore::SqliteStore(std::string name, std::string path)
     if (r != LoadResult::Ok) {
         closeDb();
         m_record.clear();
-        // Not written to: a file we could not read must not be overwritten by an empty record.
-        trace("store '" + this->name() + "': cannot open " + m_path + " (" + why + "); keeping it in memory only this run");
+        loadWhenUnwritable(why, existed);
     }
+}
+
+void SqliteStore::loadWhenUnwritable(const std::string& why, bool exists)
+{
+    if (!exists)
+        removeEmptyFile();
+    std::string readWhy;
+    if (exists && loadReadOnly(readWhy)) {
+        // The save is the game: show it, and write it once the disk takes writes again.
+        m_mayReopen = true;
+        trace("store '" + name() + "': cannot open " + m_path + " for writing (" + why +
+              "); its record is loaded read-only, saving is tried again at each save");
+        return;
+    }
+    m_record.clear();
+    // Not written to: a file we could not read must not be overwritten by an empty record.
+    // Where there is no file, nothing can be lost and a later save may make it.
+    m_mayReopen = !exists;
+    trace("store '" + name() + "': cannot open " + m_path + " (" + why + (readWhy.empty() ? "" : "; read-only: " + readWhy) +
+          "); keeping it in memory" + (m_mayReopen ? ", saving is tried again at each save" : " only this run"));
+}
+
+static std::string fileUri(const std::string& path, const char* query)
+{
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool SqliteStore::loadReadOnly(std::string& why)
+{
+    // Read-only first; when even that needs writes (a WAL file's shared memory on a
+    // full disk), as an immutable file: the main file holds every closed session's record.
+    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+        m_record.clear();
+        int rc = sqlite3_open_v2(fileUri(m_path, query).c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        LoadResult r = LoadResult::Unavailable;
+        if (rc == SQLITE_OK) {
+            int version = -1;
+            {
+                Stmt st(m_db, "PRAGMA user_version", &rc);
+                if (rc == SQLITE_OK && sqlite3_step(st.s) == SQLITE_ROW)
+                    version = sqlite3_column_int(st.s, 0);
+            }
+            if (version == kFormat)
+                r = readRows(why);
+            else
+                why = version < 0 ? sqlite3_errmsg(m_db) : "store format " + std::to_string(version);
+        } else {
+            why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        }
+        closeDb();
+        if (r == LoadResult::Ok)
+            return true;
+    }
+    m_record.clear();
+    return false;
+}
+
+void SqliteStore::removeEmptyFile()
+{
+    // The empty file SQLite makes for a new store that then cannot be written
+    // would pass for a damaged store at the next start.
+    std::error_code ec;
+    if (fs::is_regular_file(m_path, ec) && fs::file_size(m_path, ec) == 0 && !ec)
+        fs::remove(m_path, ec);
+}
+
+bool SqliteStore::reopenForSaving(std::string& why)
+{
+    std::error_code ec;
+    bool existed = fs::exists(m_path, ec);
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](std::string reason) {
+        why = std::move(reason);
+        closeDb();
+        if (!existed)
+            removeEmptyFile();
+        return false;
+    };
+    if (rc != SQLITE_OK)
+        return fail(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(m_db, 250);
+    int version = -1, tables = -1;
+    {
+        Stmt st(m_db, "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_master)", &rc);
+        if (rc == SQLITE_OK && sqlite3_step(st.s) == SQLITE_ROW) {
+            version = sqlite3_column_int(st.s, 0);
+            tables = sqlite3_column_int(st.s, 1);
+        }
+    }
+    if (version < 0)
+        return fail(sqlite3_errmsg(m_db));
+    // Only our own store, or an empty file, is written to.
+    if (version != kFormat && !(version == 0 && tables == 0))
+        return fail("the file is not a store of format " + std::to_string(kFormat));
+    if (!exec(m_db, "PRAGMA journal_mode=WAL", &why))
+        return fail(why);
+    if (version == 0 && !exec(m_db,
+                              "BEGIN;"
+                              "CREATE TABLE IF NOT EXISTS record(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+                              "PRAGMA user_version=1;"
+                              "COMMIT;",
+                              &why)) {
+        exec(m_db, "ROLLBACK");
+        return fail(why);
+    }
+    exec(m_db, "PRAGMA synchronous=NORMAL");
+    return true;
+}
+
+bool SqliteStore::saveFailed(const std::string& why)
+{
+    // Once per run of failures: a full disk fails every save, and each one says false.
+    if (!m_saveFailing)
+        trace("store '" + name() + "': not saved (" + why + "); the file keeps the previous record, saving is tried again at each save");
+    m_saveFailing = true;
+    return false;
 }
 
 SqliteStore::~SqliteStore() { closeDb(); }
@@ -209,6 +339,15 @@ SqliteStore::LoadResult SqliteStore::readRows(std::string& why)
     return LoadResult::Ok;
 }
 
+void SqliteStore::keepAsideIfEmptyFile()
+{
+    // SQLite would take a zero-byte file for a new database and a fresh game would
+    // overwrite it; a store file is never empty, so it is damage like any other.
+    std::error_code ec;
+    if (fs::is_regular_file(m_path, ec) && fs::file_size(m_path, ec) == 0 && !ec)
+        moveAside("the file is empty (0 bytes)");
+}
+
 void SqliteStore::moveAside(const std::string& why)
 {
     std::string base = m_path + ".broken-" + stamp();
@@ -230,15 +369,13 @@ void SqliteStore::moveAside(const std::string& why)
 
 bool SqliteStore::flush()
 {
-    if (!m_db) {
-        trace("store '" + name() + "': flush not written (no usable file this run)");
-        return false;
-    }
     std::string why;
-    if (!exec(m_db, "BEGIN IMMEDIATE", &why)) {
-        trace("store '" + name() + "': flush failed to start: " + why);
-        return false;
-    }
+    if (!m_db && !m_mayReopen)
+        return saveFailed("no usable file this run");
+    if (!m_db && !reopenForSaving(why))
+        return saveFailed(why);
+    if (!exec(m_db, "BEGIN IMMEDIATE", &why))
+        return saveFailed("the save could not start: " + why);
     bool ok = exec(m_db, "DELETE FROM record", &why);
     if (ok) {
         int rc;
@@ -271,9 +408,12 @@ bool SqliteStore::flush()
     if (ok) ok = exec(m_db, "COMMIT", &why);
     if (!ok) {
         exec(m_db, "ROLLBACK");
-        trace("store '" + name() + "': flush failed, the file keeps the previous record: " + why);
+        return saveFailed(why);
     }
-    return ok;
+    if (m_saveFailing)
+        trace("store '" + name() + "': saved again");
+    m_saveFailing = false;
+    return true;
 }
 
 } // namespace plat

@@ -11,6 +11,10 @@
 // when the process is killed mid-flush. The journal is WAL with synchronous
 // NORMAL: a commit survives the process dying at once; after a power cut the
 // file is still whole but may hold the record of an earlier flush.
+//
+// A file that cannot be opened for writing (a full disk) is read read-only, so
+// the game shows the save; every flush then tries to open it again, and says
+// false until one lands (the first failure of a run is traced).
 #include "platform/store/RecordStore.h"
 
 struct sqlite3;
@@ -34,9 +38,20 @@ private:
     LoadResult readRows(std::string& why);
     void closeDb();
     void moveAside(const std::string& why);
+    void keepAsideIfEmptyFile();
+    /** After the file would not open for writing: its record read-only, or nothing. */
+    void loadWhenUnwritable(const std::string& why, bool fileExisted);
+    bool loadReadOnly(std::string& why);
+    /** Opens the file for writing again without touching the record in memory. */
+    bool reopenForSaving(std::string& why);
+    void removeEmptyFile();
+    /** Traces the first of a run of failed saves; false. */
+    bool saveFailed(const std::string& why);
 
     std::string m_path;
     sqlite3* m_db = nullptr;
+    bool m_mayReopen = false;   // without a file open, a save may open it (its record was read, or there was none)
+    bool m_saveFailing = false; // the last save failed (and was traced)
 };
 
 } // namespace plat

@@ -1,55 +1,38 @@
 #include "platform/store/StoreCodec.h"
 
-#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
-void encodeText(const std::string& s, std::string& out)
-{
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c); // other bytes pass as they are (UTF-8 or not)
-            }
-        }
-    }
-    out += '"';
-}
+using json = nlohmann::json;
 
-void encodeNumber(double d, std::string& out)
-{
-    if (std::isnan(d)) { out += "NaN"; return; }
-    if (std::isinf(d)) { out += d > 0 ? "Infinity" : "-Infinity"; return; }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", d);
-    out += buf;
-    if (!std::strpbrk(buf, ".eE")) out += ".0";
-}
+// The three words that stand for the reals JSON has no form for.
+constexpr const char* kNaN = "NaN";
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kMinusInfinity = "-Infinity";
 
 void encode(const StoreValue& v, std::string& out)
 {
     if (v.isInt()) {
         out += std::to_string(v.asInt());
     } else if (v.isNumber()) {
-        encodeNumber(v.asNumber(), out);
+        double d = v.asNumber();
+        if (std::isnan(d))
+            out += kNaN;
+        else if (std::isinf(d))
+            out += d > 0 ? kInfinity : kMinusInfinity;
+        else
+            out += json(d).dump(); // shortest round trip, and always a '.' or an exponent
     } else if (v.isText()) {
-        encodeText(v.asText(), out);
+        // Bytes that are not UTF-8 become U+FFFD: JSON text is UTF-8.
+        out += json(v.asText()).dump(-1, ' ', false, json::error_handler_t::replace);
     } else {
         out += '[';
         bool first = true;
@@ -62,148 +45,113 @@ void encode(const StoreValue& v, std::string& out)
     }
 }
 
-class Parser {
+// The library reads standard JSON only, and the encoder never writes null,
+// true or false: those three take the places of NaN, Infinity and -Infinity
+// before the text is parsed. Bare words that are already there are refused,
+// as the text never holds them.
+bool substituteWords(const std::string& in, std::string& out, std::string& error)
+{
+    out.clear();
+    out.reserve(in.size());
+    bool inText = false;
+    for (size_t i = 0; i < in.size();) {
+        char c = in[i];
+        if (inText) {
+            out += c;
+            if (c == '\\' && i + 1 < in.size()) {
+                out += in[i + 1];
+                i += 2;
+                continue;
+            }
+            if (c == '"') inText = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+            out += c;
+            ++i;
+            continue;
+        }
+        auto letter = [&](size_t k) { return k < in.size() && std::isalpha(static_cast<unsigned char>(in[k])); };
+        // A word, not the exponent of a number (1e5, 2.5E-3).
+        bool minus = c == '-' && letter(i + 1);
+        bool word = letter(i) && (i == 0 || !(std::isalnum(static_cast<unsigned char>(in[i - 1])) || in[i - 1] == '.'));
+        if (minus || word) {
+            size_t start = minus ? i + 1 : i, end = start;
+            while (end < in.size() && std::isalpha(static_cast<unsigned char>(in[end])))
+                ++end;
+            std::string name = in.substr(start, end - start);
+            if (minus && name == kInfinity) out += "false";
+            else if (!minus && name == kInfinity) out += "true";
+            else if (!minus && name == kNaN) out += "null";
+            else {
+                error = "unknown word '" + in.substr(i, end - i) + "' at offset " + std::to_string(i);
+                return false;
+            }
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return true;
+}
+
+// Builds the value as the parser reads it.
+class Builder : public nlohmann::json_sax<json> {
 public:
-    explicit Parser(const std::string& s) : m_s(s) {}
+    std::optional<StoreValue> result;
+    std::string error;
 
-    std::optional<StoreValue> parseAll()
+    bool null() override { return put(std::numeric_limits<double>::quiet_NaN()); }
+    bool boolean(bool b) override { return put(b ? HUGE_VAL : -HUGE_VAL); }
+    bool number_integer(number_integer_t i) override { return put(int64_t(i)); }
+    bool number_unsigned(number_unsigned_t u) override
     {
-        auto v = value(0);
-        if (!v) return std::nullopt;
-        skipSpace();
-        if (m_pos != m_s.size()) return fail("text after the value");
-        return v;
+        if (u <= uint64_t(std::numeric_limits<int64_t>::max()))
+            return put(int64_t(u));
+        return put(double(u)); // beyond an int: a real, as before
     }
-    std::string error() const { return m_error + " at offset " + std::to_string(m_pos); }
-
-private:
-    std::optional<StoreValue> fail(const char* why)
+    bool number_float(number_float_t d, const string_t&) override { return put(double(d)); }
+    bool string(string_t& s) override { return put(std::move(s)); }
+    bool binary(binary_t&) override { return refuse("binary value"); }
+    bool start_object(std::size_t) override { return refuse("an object"); }
+    bool key(string_t&) override { return refuse("an object"); }
+    bool end_object() override { return refuse("an object"); }
+    bool start_array(std::size_t) override
     {
-        if (m_error.empty()) m_error = why;
-        return std::nullopt;
+        // The game nests two deep; the limit only stops a damaged text from exhausting the stack.
+        if (m_open.size() >= 64) return refuse("arrays nested too deep");
+        m_open.emplace_back();
+        return true;
     }
-    void skipSpace()
+    bool end_array() override
     {
-        while (m_pos < m_s.size() && (m_s[m_pos] == ' ' || m_s[m_pos] == '\n' || m_s[m_pos] == '\r' || m_s[m_pos] == '\t'))
-            ++m_pos;
+        StoreValue::Array a = std::move(m_open.back());
+        m_open.pop_back();
+        return put(std::move(a));
     }
-    bool word(const char* w)
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
     {
-        size_t n = std::strlen(w);
-        if (m_s.compare(m_pos, n, w) == 0) { m_pos += n; return true; }
+        if (error.empty()) error = std::string(e.what()) + " (near offset " + std::to_string(position) + ")";
         return false;
     }
 
-    std::optional<StoreValue> value(int depth)
+private:
+    template <class T>
+    bool put(T&& v)
     {
-        // The game nests two deep; the limit only stops a damaged text from exhausting the stack.
-        if (depth > 64) return fail("arrays nested too deep");
-        skipSpace();
-        if (m_pos >= m_s.size()) return fail("unexpected end");
-        char c = m_s[m_pos];
-        if (c == '[') return array(depth);
-        if (c == '"') return text();
-        if (word("NaN")) return StoreValue(std::nan(""));
-        if (word("Infinity")) return StoreValue(HUGE_VAL);
-        if (word("-Infinity")) return StoreValue(-HUGE_VAL);
-        return number();
+        if (m_open.empty()) result.emplace(std::forward<T>(v));
+        else m_open.back().emplace_back(std::forward<T>(v));
+        return true;
     }
-
-    std::optional<StoreValue> array(int depth)
+    bool refuse(const char* what)
     {
-        ++m_pos; // '['
-        StoreValue::Array a;
-        skipSpace();
-        if (m_pos < m_s.size() && m_s[m_pos] == ']') { ++m_pos; return StoreValue(std::move(a)); }
-        for (;;) {
-            auto e = value(depth + 1);
-            if (!e) return std::nullopt;
-            a.push_back(std::move(*e));
-            skipSpace();
-            if (m_pos >= m_s.size()) return fail("unterminated array");
-            if (m_s[m_pos] == ',') { ++m_pos; continue; }
-            if (m_s[m_pos] == ']') { ++m_pos; return StoreValue(std::move(a)); }
-            return fail("expected ',' or ']'");
-        }
+        if (error.empty()) error = std::string("unexpected ") + what;
+        return false;
     }
-
-    std::optional<StoreValue> text()
-    {
-        ++m_pos; // '"'
-        std::string out;
-        while (m_pos < m_s.size()) {
-            char c = m_s[m_pos++];
-            if (c == '"') return StoreValue(std::move(out));
-            if (c != '\\') { out += c; continue; }
-            if (m_pos >= m_s.size()) break;
-            char e = m_s[m_pos++];
-            switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'u': {
-                if (m_pos + 4 > m_s.size()) return fail("short \\u escape");
-                unsigned cp = 0;
-                auto [p, ec] = std::from_chars(m_s.data() + m_pos, m_s.data() + m_pos + 4, cp, 16);
-                if (ec != std::errc() || p != m_s.data() + m_pos + 4) return fail("bad \\u escape");
-                m_pos += 4;
-                appendUtf8(cp, out);
-                break;
-            }
-            default: return fail("bad escape");
-            }
-        }
-        return fail("unterminated text");
-    }
-
-    static void appendUtf8(unsigned cp, std::string& out)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    std::optional<StoreValue> number()
-    {
-        size_t start = m_pos;
-        bool real = false;
-        if (m_pos < m_s.size() && (m_s[m_pos] == '-' || m_s[m_pos] == '+')) ++m_pos;
-        while (m_pos < m_s.size()) {
-            char c = m_s[m_pos];
-            if (c >= '0' && c <= '9') { ++m_pos; continue; }
-            if (c == '.' || c == 'e' || c == 'E' || ((c == '-' || c == '+') && real)) { real = true; ++m_pos; continue; }
-            break;
-        }
-        if (m_pos == start) return fail("expected a value");
-        const char* b = m_s.data() + start;
-        const char* e = m_s.data() + m_pos;
-        if (*b == '+') ++b;
-        if (!real) {
-            int64_t i;
-            auto [p, ec] = std::from_chars(b, e, i);
-            if (ec == std::errc() && p == e) return StoreValue(i);
-        }
-        double d;
-        auto [p, ec] = std::from_chars(b, e, d);
-        if (ec != std::errc() || p != e) return fail("bad number");
-        return StoreValue(d);
-    }
-
-    const std::string& m_s;
-    size_t m_pos = 0;
-    std::string m_error;
+    std::vector<StoreValue::Array> m_open;
 };
 
 } // namespace
@@ -217,10 +165,18 @@ std::string encodeStoreValue(const StoreValue& v)
 
 std::optional<StoreValue> decodeStoreValue(const std::string& text, std::string* error)
 {
-    Parser p(text);
-    auto v = p.parseAll();
-    if (!v && error) *error = p.error();
-    return v;
+    std::string standard, why;
+    if (!substituteWords(text, standard, why)) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    Builder b;
+    bool ok = json::sax_parse(standard, &b, json::input_format_t::json, true, false);
+    if (!ok || !b.result) {
+        if (error) *error = b.error.empty() ? "not a stored value" : b.error;
+        return std::nullopt;
+    }
+    return b.result;
 }
 
 } // namespace plat

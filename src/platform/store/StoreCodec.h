@@ -1,8 +1,10 @@
 #pragma once
 // Text form of store arrays (the database keeps scalars in typed columns and
-// arrays as this text). It is JSON with one addition: reals always carry a '.'
-// or an exponent, so 1 and 1.0 come back as an int and a real; NaN, Infinity
-// and -Infinity are written as those bare words.
+// arrays as this text). It is JSON (read and written by nlohmann-json) with
+// one addition: reals always carry a '.' or an exponent, so 1 and 1.0 come
+// back as an int and a real; NaN, Infinity and -Infinity are written as those
+// bare words. Texts are UTF-8: escaped surrogate pairs decode to their code
+// point and a lone escaped surrogate is damage.
 #include "platform/store/StoreValue.h"
 
 #include <optional>

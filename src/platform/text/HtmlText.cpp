@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -175,7 +176,10 @@ private:
         if (!m_pendingBreak)
             return;
         m_pendingBreak = false;
-        m_out.append(u'\r', m_out.empty() ? current() : m_out.formatAt(m_out.length() - 1));
+        // An empty paragraph has no character to hold its format: its break holds it.
+        CharFormat f = m_emptyParagraph ? *m_emptyParagraph : m_out.empty() ? current() : m_out.formatAt(m_out.length() - 1);
+        m_emptyParagraph.reset();
+        m_out.append(u'\r', f);
     }
 
     /** At s[i] == '<': consumes a tag or comment, or returns false to keep the '<' as text. */
@@ -261,6 +265,7 @@ private:
             if (!m_out.empty() && m_out.text().back() != u'\r')
                 m_pendingBreak = true;
             flushPending();
+            m_paragraphStart = m_out.length();
             for (auto& [k, v] : attrs)
                 if (k == "ALIGN")
                     if (auto a = parseTextAlign(trim(v))) f.align = *a;
@@ -303,9 +308,12 @@ private:
     {
         for (size_t k = m_stack.size(); k-- > 1;) {
             if (m_stack[k].tag == name) {
-                m_stack.resize(k); // also closes anything left open inside
-                if (name == "P")
+                if (name == "P") {
                     m_pendingBreak = true;
+                    if (m_out.length() == m_paragraphStart)
+                        m_emptyParagraph = m_stack[k].format;
+                }
+                m_stack.resize(k); // also closes anything left open inside
                 return;
             }
         }
@@ -315,6 +323,8 @@ private:
     std::vector<Frame> m_stack;
     StyledText m_out;
     bool m_pendingBreak = false;
+    int m_paragraphStart = -1;                 // where the open paragraph's text began
+    std::optional<CharFormat> m_emptyParagraph; // the format of a paragraph that closed with no text
 };
 
 std::string number(double v)

@@ -6,6 +6,7 @@
 #include "game/frame/Main.h"
 #include "game/frame/SceneController.h"
 #include "platform/device/LocalNotifier.h"
+#include "platform/device/NativeExtensions.h"
 #include "platform/device/PushRegistrar.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -37,6 +38,11 @@ struct GameRunOptions {
     Settings settings;
     /** Empty: a fresh temporary folder. */
     std::string storeDir;
+    /** Empty: the shipped master tables and scripts. */
+    std::string contentDir;
+    /** Scripted input and screenshots, as `./dev headless --input --screenshot` takes them. */
+    plat::InputScript input;
+    std::vector<plat::ScreenshotRequest> screenshots;
 };
 
 class GameRun {
@@ -49,11 +55,17 @@ public:
     plat::HeadlessHost& host() { return *m_host; }
     plat::RecordingNotifier& notifier() { return *m_notifier; }
     plat::RecordingPushRegistrar& push() { return *m_push; }
+    /** The share extension's calls (the desktop device shares through its Android variant). */
+    plat::RecordingExtensions& extensions() { return *m_extensions; }
+    /** The texts shared through the extension so far. */
+    std::vector<std::string> sharedTexts() const;
 
     /** Runs n frames. */
     void frames(int n);
     /** Runs frames until pred holds (checked after each frame); false after max frames. */
     bool runUntil(const std::function<bool()>& pred, int max = 400);
+    /** Runs frames, a millisecond of real time apart, until pred holds (replies of loopback servers); false after maxMs. */
+    bool waitUntil(const std::function<bool()>& pred, int maxMs = 5000);
     /** Runs until the running change has opened its curtain and the curtain has left. */
     bool finishChange(int max = 400);
     /** The deactivate notice. */
@@ -75,6 +87,7 @@ private:
     std::unique_ptr<plat::HeadlessHost> m_host;
     std::shared_ptr<plat::RecordingNotifier> m_notifier;
     std::shared_ptr<plat::RecordingPushRegistrar> m_push;
+    std::shared_ptr<plat::RecordingExtensions> m_extensions;
     Main* m_main = nullptr;
     int64_t m_suspendedAtMs = 0;
 };

@@ -7,8 +7,11 @@
 #include "game/frame/StartScene.h"
 #include "game/frame/TitleScene.h"
 #include "game/services/ads/AdManager.h"
+#include "game/services/ads/JishaDriver.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
+
+#include "support/AdPortal.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +23,7 @@ struct AtGameScene {
     std::vector<std::string> log;
     MySound* music = nullptr;
 
-    AtGameScene()
+    explicit AtGameScene(GameRunOptions options = {}) : g(std::move(options))
     {
         g.registerLogScene("GameScene", &log);
         EXPECT_TRUE(g.runUntil([&] { return g.started("StartScene"); }));
@@ -137,13 +140,21 @@ TEST(Resumption, AwayTimeDecidesBetweenTheSceneAndTheTitle)
     }
 }
 
+GameRunOptions withPortal(const testsupport::AdPortal& portal)
+{
+    GameRunOptions o;
+    o.settings.domain = portal.host();
+    return o;
+}
+
 TEST(Resumption, AfterAPushRegistrationTheAdStepsAreSkippedOnce)
 {
-    AtGameScene s;
+    testsupport::AdPortal portal;
+    AtGameScene s(withPortal(portal));
     Main& main = s.main();
     InterAdMC* inter = main.adManager->interAdMC();
     inter->setChudanFukkiOn(true);
-    inter->setAdReady(true);
+    ASSERT_TRUE(s.g.waitUntil([&] { return inter->ad1()->is_conmplete() && main.ad_fotter->shown(); }));
     s.g.scenes().push_display();
     EXPECT_EQ(s.g.push().subscribeCount, 0) << "the desktop descriptor has no push environment: the registrar is inert";
     EXPECT_EQ(main.so->getInt("pushFlg"), 1);
@@ -159,19 +170,27 @@ TEST(Resumption, AfterAPushRegistrationTheAdStepsAreSkippedOnce)
 
     s.g.suspend();
     s.g.resume(10);
-    EXPECT_EQ(main.ad_fotter->chudanFlg, 0);
     EXPECT_TRUE(main.adManager->_is_disp_interAdMC()) << "the next resumption shows its interstitial";
+    EXPECT_FALSE(main.ad_fotter->shown()) << "which holds the ordinary frames hidden";
+    s.g.host().tap("root.InterAdMC.close_btn");
+    s.g.frames(1);
+    EXPECT_FALSE(main.adManager->_is_disp_interAdMC());
+    EXPECT_TRUE(main.ad_fotter->shown()) << "closed: the frames show again";
 }
 
 TEST(Resumption, WhileTheOwnFullScreenAdShowsNoAdComesBack)
 {
-    AtGameScene s;
+    testsupport::AdPortal portal;
+    AtGameScene s(withPortal(portal));
     Main& main = s.main();
     InterAdMC* inter = main.adManager->interAdMC();
     inter->setChudanFukkiOn(true);
-    inter->setAdReady(true);
+    ASSERT_TRUE(s.g.waitUntil([&] {
+        return inter->ad1()->is_conmplete() && main.ad_fotter->shown() && main.adManager->jishaZengamen()->adZengamen().accepted();
+    }));
     main.adManager->_start_jishaZengamen();
     EXPECT_EQ(main.adManager->zengamenCnt, 1);
+    EXPECT_EQ(main.adManager->jishaZengamen()->stat, 2) << "the preloaded page shows at once";
     s.g.suspend();
     s.g.resume(10);
     EXPECT_EQ(main.ad_fotter->chudanFlg, 1);
@@ -179,6 +198,7 @@ TEST(Resumption, WhileTheOwnFullScreenAdShowsNoAdComesBack)
     // Its closing shows the frames again.
     main.adManager->_stop_jishaZengamen();
     EXPECT_EQ(main.ad_fotter->chudanFlg, 0);
+    EXPECT_TRUE(main.ad_fotter->shown());
 }
 
 // Pop-ups of the application object outlive the scenes: the return to the

@@ -1,5 +1,6 @@
-// The game in a real desktop window under Xvfb: focus loss suspends it (the
-// frames stop), focus return resumes it, closing the window exits with 0.
+// The game in a real desktop window under Xvfb: focus moving to another window
+// changes nothing, minimising suspends it (the frames stop), restoring resumes
+// it, closing the window exits with 0.
 #include "game/frame/Main.h"
 #include "support/Xvfb.h"
 #include "game/frame/SceneController.h"
@@ -37,7 +38,7 @@ void pushWindowEvent(uint32_t window, Uint8 what)
 
 } // namespace
 
-TEST(Window, FocusLossSuspendsFocusReturnResumesClosingExits)
+TEST(Window, FocusLossPlaysOnMinimiseSuspendsRestoreResumesClosingExits)
 {
     testsupport::Xvfb server;
     if (!server.start(testsupport::findXvfb(), "800x1000x24"))
@@ -63,7 +64,7 @@ TEST(Window, FocusLossSuspendsFocusReturnResumesClosingExits)
             o.assets = plat::loadHostAssets(std::string(WELL_SOURCE_DIR) + "/assets", &Main::registerSymbols, false);
             plat::DesktopHost host(std::move(o));
             std::ofstream log(dir / "log.txt");
-            enum { Playing, Away, Back, Closing } phase = Playing;
+            enum { Playing, Unfocused, Away, Back, Closing } phase = Playing;
             code = host.run([&] {
                 MainSetup setup;
                 setup.settings = Settings{};
@@ -73,14 +74,18 @@ TEST(Window, FocusLossSuspendsFocusReturnResumesClosingExits)
                     SceneController& sc = *main->sceneController;
                     plat::Stage& stage = main->host().stage;
                     if (phase == Playing && sc.isStarted() && sc.currentClass() == "TitleScene") {
-                        phase = Away;
+                        phase = Unfocused;
                         log << "title\n";
                         pushWindowEvent(host.windowId(), SDL_WINDOWEVENT_FOCUS_LOST);
+                    } else if (phase == Unfocused) {
+                        log << "unfocused rate " << stage.frameRate() << " chudan " << main->chudanFlg << "\n";
+                        phase = Away;
+                        pushWindowEvent(host.windowId(), SDL_WINDOWEVENT_MINIMIZED);
                         // Timers are served while no frame runs.
                         plat::Timer::after(400, [&, main] {
                             log << "away rate " << main->host().stage.frameRate() << " chudan " << main->chudanFlg << "\n";
                             phase = Back;
-                            pushWindowEvent(host.windowId(), SDL_WINDOWEVENT_FOCUS_GAINED);
+                            pushWindowEvent(host.windowId(), SDL_WINDOWEVENT_RESTORED);
                         });
                     } else if (phase == Away) {
                         log << "a frame ran while away\n";
@@ -107,6 +112,7 @@ TEST(Window, FocusLossSuspendsFocusReturnResumesClosingExits)
     std::stringstream got;
     got << logFile.rdbuf();
     EXPECT_EQ(got.str(), "title\n"
+                         "unfocused rate 24 chudan 0\n"
                          "away rate 0 chudan 1\n"
                          "back rate 24 chudan 0 TitleScene\n"
                          "exit 0\n");

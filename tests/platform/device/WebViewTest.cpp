@@ -22,11 +22,29 @@ TEST(HtmlScan, TitleAndFirstLink)
         {"<title>unclosed", "unclosed", ""},
         {"no markup at all", "", ""},
         {"<a href=\"  spaced  \">", "", "spaced"},
+        // Named entities of HTML, not only the five of XML.
+        {"<title>Caf&eacute; &hellip; &mdash; &copy;</title>", "Café … — ©", ""},
+        // Links in comments, scripts and styles are not links; the one after them is.
+        {"<!-- <a href=\"http://x/comment\">c</a> --><script>var s = '<a href=\"http://x/script\">';</script>"
+         "<style>a[href=\"http://x/style\"]{}</style><a href=\"http://x/real\">r</a>", "", "http://x/real"},
+        {"<head><!-- <title>Commented</title> --><title>Real</title></head>", "Real", ""},
+        // Broken markup is recovered as a browser would.
+        {"<title>T</title><body><p><a href=\"/one\"><b>x</a></p><a href=/two>", "T", "/one"},
+        {"<a href=\"\">empty</a><a href=\"/second\">s</a>", "", "/second"},
     };
     for (auto& c : cases) {
-        EXPECT_EQ(htmlTitle(c.html), c.title) << c.html;
-        EXPECT_EQ(htmlFirstLink(c.html), c.link) << c.html;
+        HtmlPage page = readHtmlPage(c.html);
+        EXPECT_EQ(page.title, c.title) << c.html;
+        EXPECT_EQ(page.firstLink, c.link) << c.html;
     }
+}
+
+TEST(HtmlScan, AShiftJisPageIsReadInTheCharsetItDeclares)
+{
+    // "ページ" in Shift_JIS.
+    std::string html = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
+                       "<title>\x83\x79\x81\x5B\x83\x57</title></head></html>";
+    EXPECT_EQ(readHtmlPage(html).title, "ページ");
 }
 
 TEST(HtmlScan, LinksResolveAgainstThePage)
@@ -44,6 +62,31 @@ TEST(HtmlScan, LinksResolveAgainstThePage)
         {"http://h/a", "", "http://h/a"},
     };
     for (auto& c : cases) EXPECT_EQ(resolveUrl(c.base, c.ref), c.want) << c.base << " + " << c.ref;
+}
+
+// Every example of RFC 3986 section 5.4, normal and abnormal.
+TEST(HtmlScan, ResolvesEveryExampleOfTheUriStandard)
+{
+    const char* base = "http://a/b/c/d;p?q";
+    struct Case { const char* ref; const char* want; };
+    const Case cases[] = {
+        {"g:h", "g:h"}, {"g", "http://a/b/c/g"}, {"./g", "http://a/b/c/g"}, {"g/", "http://a/b/c/g/"},
+        {"/g", "http://a/g"}, {"//g", "http://g"}, {"?y", "http://a/b/c/d;p?y"}, {"g?y", "http://a/b/c/g?y"},
+        {"#s", "http://a/b/c/d;p?q#s"}, {"g#s", "http://a/b/c/g#s"}, {"g?y#s", "http://a/b/c/g?y#s"},
+        {";x", "http://a/b/c/;x"}, {"g;x", "http://a/b/c/g;x"}, {"g;x?y#s", "http://a/b/c/g;x?y#s"},
+        {"", "http://a/b/c/d;p?q"}, {".", "http://a/b/c/"}, {"./", "http://a/b/c/"}, {"..", "http://a/b/"},
+        {"../", "http://a/b/"}, {"../g", "http://a/b/g"}, {"../..", "http://a/"}, {"../../", "http://a/"},
+        {"../../g", "http://a/g"},
+        // Abnormal examples.
+        {"../../../g", "http://a/g"}, {"../../../../g", "http://a/g"}, {"/./g", "http://a/g"},
+        {"/../g", "http://a/g"}, {"g.", "http://a/b/c/g."}, {".g", "http://a/b/c/.g"}, {"g..", "http://a/b/c/g.."},
+        {"..g", "http://a/b/c/..g"}, {"./../g", "http://a/b/g"}, {"./g/.", "http://a/b/c/g/"},
+        {"g/./h", "http://a/b/c/g/h"}, {"g/../h", "http://a/b/c/h"}, {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+        {"g;x=1/../y", "http://a/b/c/y"}, {"g?y/./x", "http://a/b/c/g?y/./x"}, {"g?y/../x", "http://a/b/c/g?y/../x"},
+        {"g#s/./x", "http://a/b/c/g#s/./x"}, {"g#s/../x", "http://a/b/c/g#s/../x"}, {"http:g", "http:g"},
+    };
+    for (auto& c : cases) EXPECT_EQ(resolveUrl(base, c.ref), c.want) << "\"" << c.ref << "\"";
+    EXPECT_EQ(resolveUrl("not a url", "g"), "g") << "an unreadable base leaves the link as it is";
 }
 
 namespace {

@@ -283,6 +283,23 @@ TEST(HitTest, TargetRules)
     }
 }
 
+TEST(HitTest, AContainerTakingNoInputAtAllLetsThePointerThroughToWhatIsBehind)
+{
+    auto stage = Stage::create();
+    auto behind = box("behind", 0, 0, 100, 100);
+    auto cover = Sprite::create();
+    cover->setName("cover");
+    cover->addChild(box("coverShape", 0, 0, 100, 100));
+    stage->addChild(behind);
+    stage->addChild(cover);
+    cover->setMouseChildren(false);
+    EXPECT_EQ(stage->input().hitTarget(50, 50), cover.get()) << "mouseChildren off alone: the cover is the target";
+    cover->setMouseEnabled(false);
+    EXPECT_EQ(stage->input().hitTarget(50, 50), behind.get());
+    cover->setMouseChildren(true);
+    EXPECT_EQ(stage->input().hitTarget(50, 50)->name(), "coverShape") << "its children still take input";
+}
+
 TEST(HitTest, ShapeFlagAndHitArea)
 {
     auto stage = Stage::create();

@@ -1,8 +1,10 @@
 // One real window under Xvfb: the desktop host opens, runs a few frames,
 // writes a screenshot through the same path as the headless host, and the
 // window itself shows the stage letterboxed. Events pushed into SDL's queue
-// check the pointer (mouse and touch as one, through the letterbox), focus
-// as deactivate/activate and closing as exiting.
+// check the pointer (mouse and touch as one, through the letterbox),
+// minimising and hiding as deactivate and their return as activate (focus
+// alone changes nothing), F11 and Alt+Enter toggling full screen, and closing
+// as exiting.
 #include "HostTestApp.h"
 #include "support/Xvfb.h"
 
@@ -64,6 +66,15 @@ void pushEvents(int frame, uint32_t window)
         e.window.event = what;
         push(e);
     };
+    auto key = [&](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        push(e);
+    };
     switch (frame) {
     case 2: // a mouse click in the middle of the window: the middle of the stage
         button(SDL_MOUSEBUTTONDOWN, 0, 300, 300);
@@ -75,9 +86,24 @@ void pushEvents(int frame, uint32_t window)
         finger(SDL_FINGERUP, 0.5f, 0.25f);
         button(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 300, 150);
         break;
-    case 6: windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
-    case 7: windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); break;
-    case 8: windowEvent(SDL_WINDOWEVENT_CLOSE); break;
+    case 6: // another window takes the focus: the game plays on
+        windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        break;
+    case 7: windowEvent(SDL_WINDOWEVENT_MINIMIZED); break;
+    case 8:
+        windowEvent(SDL_WINDOWEVENT_RESTORED);
+        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        break;
+    case 9: // hidden and shown again before the host looks: nothing reaches the game
+        windowEvent(SDL_WINDOWEVENT_HIDDEN);
+        windowEvent(SDL_WINDOWEVENT_SHOWN);
+        break;
+    case 10: windowEvent(SDL_WINDOWEVENT_HIDDEN); break;
+    case 11: windowEvent(SDL_WINDOWEVENT_SHOWN); break;
+    case 12: key(SDLK_F11, KMOD_NONE); break;
+    case 13: key(SDLK_RETURN, KMOD_LALT); break;
+    case 14: key(SDLK_RETURN, KMOD_NONE); break; // Enter alone is no toggle
+    case 15: windowEvent(SDL_WINDOWEVENT_CLOSE); break;
     default: break;
     }
 }
@@ -121,7 +147,7 @@ TEST(DesktopSmoke, WindowShowsTheStageLetterboxed)
             DesktopOptions o;
             o.windowWidth = 600;
             o.windowHeight = 600; // wider than the stage: bars left and right
-            o.maxFrames = 20; // the pushed close ends it after frame 8
+            o.maxFrames = 30; // the pushed close ends it after frame 15
             o.audio = false;
             o.screenshots = {{3, frameShot}};
             o.windowShotFrame = 5;
@@ -140,7 +166,13 @@ TEST(DesktopSmoke, WindowShowsTheStageLetterboxed)
                 h.lifecycle.addListener(LifecycleEvent::Activate, [&] { log << frame << " activate\n"; });
                 h.lifecycle.addListener(LifecycleEvent::Deactivate, [&] { log << frame << " deactivate\n"; });
                 h.lifecycle.addListener(LifecycleEvent::Exiting, [&] { log << frame << " exiting\n"; });
-                app.addEventListener(EventType::ENTER_FRAME, [&](Event&) { pushEvents(++frame, host.windowId()); });
+                app.addEventListener(EventType::ENTER_FRAME, [&](Event&) {
+                    if (frame >= 12 && frame <= 14) {
+                        bool full = SDL_GetWindowFlags(SDL_GetWindowFromID(host.windowId())) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        log << frame << (full ? " full screen\n" : " windowed\n");
+                    }
+                    pushEvents(++frame, host.windowId());
+                });
             }));
             log << "ended after " << frame << " frames\n";
         } catch (const std::exception& e) {
@@ -161,10 +193,15 @@ TEST(DesktopSmoke, WindowShowsTheStageLetterboxed)
               "0 activate\n"          // the launch
               "3 click 320 480\n"     // mouse: window (300, 300) through the letterbox
               "5 click 320 240\n"     // touch at (0.5, 0.25) of the window; the touch-made mouse press is ignored
-              "6 deactivate\n"
-              "7 activate\n"
-              "8 exiting\n"
-              "ended after 8 frames\n");
+              "7 deactivate\n"       // minimised
+              "8 activate\n"         // restored
+              "10 deactivate\n"      // hidden
+              "11 activate\n"        // shown
+              "12 full screen\n"     // F11
+              "13 windowed\n"        // Alt+Enter
+              "14 windowed\n"        // Enter
+              "15 exiting\n"
+              "ended after 15 frames\n");
 
     int w = 0, h = 0;
     ASSERT_TRUE(fs::exists(frameShot));

@@ -73,6 +73,71 @@ TEST(HeadlessInput, TapOnAMissingPathNamesTheLine)
     }
 }
 
+// A button that appears at frame 6, under a curtain until frame 9, then is
+// hidden from frame 12 on: a wait holds the script (and every later action)
+// until the button is there, shown and uncovered.
+TEST(HeadlessInput, WaitHoldsTheScriptUntilThePathTakesTaps)
+{
+    struct Case {
+        const char* script;
+        std::vector<int64_t> clicks; // frames of the button's clicks
+        const char* error;           // nullptr: the run ends well
+    };
+    const Case cases[] = {
+        {"1 wait root.btn\n1 tap root.btn\n3 tap root.btn\n", {9, 11}, nullptr},
+        {"10 wait root.btn\n10 tap root.btn\n", {10}, nullptr},        // already there: no hold
+        {"2 wait root.btn 3\n2 tap root.btn\n", {}, "w.txt:1: wait root.btn: not on show and taking taps by frame 4"},
+        {"12 wait root.btn 5\n", {}, "by frame 16 (waited 5 frames)"}, // hidden: never again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<int64_t> clicks;
+        HeadlessOptions o;
+        o.input = InputScript::parse(c.script, "w.txt");
+        HeadlessHost host(std::move(o));
+        host.start(HostTestApp::factory([&](HostTestApp& app, HostContext&) {
+            app.addEventListener(EventType::ENTER_FRAME, [&](Event&) {
+                int64_t next = host.frame() + 1; // what the next frame is to see
+                if (next == 6) {
+                    auto btn = addBox(app, "btn", 100, 100, 80, 40);
+                    btn->addEventListener(EventType::CLICK, [&](Event&) { clicks.push_back(host.frame()); });
+                    addBox(app, "curtain", 0, 0, 640, 960, 0x000000);
+                }
+                if (next == 9)
+                    app.removeChild(app.getChildByName("curtain"));
+                if (next == 12)
+                    app.getChildByName("btn")->setVisible(false);
+            });
+        }));
+        try {
+            host.runFrames(20);
+            EXPECT_EQ(c.error, nullptr) << "no error";
+        } catch (const DeveloperError& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(clicks, c.clicks);
+    }
+}
+
+TEST(HeadlessLifecycle, AWallMoveBeyondTheLatestClockIsRefused)
+{
+    for (const char* move : {"+253402300799999", "-253402300799999"}) {
+        HeadlessOptions o;
+        o.input = InputScript::parse(std::string("1 wall 253402300000000\n3 wall ") + move + "\n", "w.txt");
+        HeadlessHost host(std::move(o));
+        host.start(HostTestApp::factory({}));
+        try {
+            host.runFrames(5);
+            ADD_FAILURE() << "accepted " << move;
+        } catch (const DeveloperError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("w.txt:2"), std::string::npos) << what;
+            EXPECT_NE(what.find("outside 0 .. 253402300799999"), std::string::npos) << what;
+        }
+    }
+}
+
 TEST(HeadlessLifecycle, NoticesArriveBetweenFramesWithTheWallClockMoved)
 {
     std::vector<std::string> log;

@@ -34,6 +34,8 @@ TEST(InputScript, GoodLines)
         {"43 wall +900000", 43, K::Wall, "", 0, 0, 900000, true},
         {"44 wall -1000", 44, K::Wall, "", 0, 0, -1000, true},
         {"45 wall 1700000000000", 45, K::Wall, "", 0, 0, 1'700'000'000'000, false},
+        {"46 wall 253402300799999", 46, K::Wall, "", 0, 0, 253'402'300'799'999, false},
+        {"47 wait root.GameScene.map_btn", 47, K::Wait, "root.GameScene.map_btn", 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         InputScript s = InputScript::parse(std::string("# a comment\n\n") + c.line + "\n", "moves.txt");
@@ -71,6 +73,15 @@ TEST(InputScript, BadLinesNameTheFileAndLine)
         {"5 activate now", "takes no argument"},
         {"5 wall", "wall takes one time"},
         {"5 wall 12.5", "whole milliseconds"},
+        {"5 wall 253402300800000", "out of range"},
+        {"5 wall +253402300800000", "out of range"},
+        {"5 wall -253402300800000", "out of range"},
+        {"5 wall 99999999999999999999", "whole milliseconds"},
+        {"5 wait", "wait takes an instance path"},
+        {"5 wait a b c", "wait takes an instance path"},
+        {"5 wait a..b", "not an instance path"},
+        {"5 wait root.btn 0", "at least 1"},
+        {"5 wait root.btn ten", "at least 1"},
     };
     for (const Case& c : cases) {
         std::string text = std::string("1 tap 1 1\n# two\n") + c.line + "\n4 tap 2 2\n";
@@ -84,6 +95,16 @@ TEST(InputScript, BadLinesNameTheFileAndLine)
             EXPECT_NE(what.find(std::string("'") + c.line + "'"), std::string::npos) << what;
         }
     }
+}
+
+TEST(InputScript, WaitTakesItsFrameLimit)
+{
+    InputScript s = InputScript::parse("5 wait root.btn\n6 wait root.btn 12\n", "w.txt");
+    ASSERT_EQ(s.actions().size(), 2u);
+    EXPECT_EQ(s.actions()[0].waitLimit, ScriptAction::kDefaultWaitLimit);
+    EXPECT_EQ(s.actions()[1].waitLimit, 12);
+    EXPECT_FALSE(s.actions()[0].isPointer());
+    EXPECT_FALSE(s.actions()[0].betweenFrames());
 }
 
 TEST(InputScript, ActionsKeepFrameOrderThenFileOrder)

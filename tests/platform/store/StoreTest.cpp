@@ -208,6 +208,7 @@ TEST(StoreDamage, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty)
     };
     const Case cases[] = {
         {"garbage bytes", [](const fs::path& p) { writeFile(p, std::string(5000, 'x') + "not a database"); }},
+        {"zero bytes", [](const fs::path& p) { writeFile(p, ""); }},
         {"other database", [&](const fs::path& p) { sqlite(p, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('mine');"); }},
         {"newer format", [&](const fs::path& p) { sqlite(p, "CREATE TABLE record(key TEXT PRIMARY KEY, kind INTEGER, value); PRAGMA user_version=7;"); }},
         {"bad array text", [&](const fs::path& p) {
@@ -290,4 +291,47 @@ TEST(StoreCodec, RejectsDamagedTextWithAReason)
     EXPECT_FALSE(plat::decodeStoreValue(deep + std::string(200, ']')));
     EXPECT_EQ(plat::encodeStoreValue(StoreValue::Array{1, 1.0, "\\u00e9"}), "[1,1.0,\"\\\\u00e9\"]");
     EXPECT_EQ(plat::decodeStoreValue("[\"\\u00e9\"]")->asArray()[0].asText(), "é");
+}
+
+// Array texts written by any version of the game read back to the same values.
+TEST(StoreCodec, StoredTextsReadAsTheyAlwaysDid)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { const char* text; StoreValue want; };
+    const Case cases[] = {
+        {"[]", StoreValue::Array{}},
+        {"[0,-7,9223372036854775807,-9223372036854775808]",
+         StoreValue::Array{0, -7, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}},
+        {"[9223372036854775808]", StoreValue::Array{9223372036854775808.0}}, // beyond an int: a real
+        {"[1.0,0.10000000000000001,1e+300,-2.5E-3,5e-324]", StoreValue::Array{1.0, 0.1, 1e300, -2.5e-3, 5e-324}},
+        {"[NaN,Infinity,-Infinity]", StoreValue::Array{std::nan(""), inf, -inf}},
+        {" [ 1 ,\n\t[ \"a\" ] ] ", StoreValue::Array{1, StoreValue::Array{"a"}}},
+        {"[\"q\\\" b\\\\ s\\/ n\\n r\\r t\\t b\\b f\\f c\\u0001 \\u00e9\\u3042\"]",
+         StoreValue::Array{"q\" b\\ s/ n\n r\r t\t b\b f\f c\x01 é\xe3\x81\x82"}},
+        {"[\"NaN\",\"-Infinity\"]", StoreValue::Array{"NaN", "-Infinity"}}, // words inside texts stay texts
+        {"[\"\\ud83d\\ude00\"]", StoreValue::Array{"\xf0\x9f\x98\x80"}},       // an escaped surrogate pair: one code point
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        auto got = plat::decodeStoreValue(c.text, &why);
+        ASSERT_TRUE(got) << c.text << ": " << why;
+        EXPECT_TRUE(sameValue(*got, c.want)) << c.text << " read as " << plat::encodeStoreValue(*got);
+        EXPECT_TRUE(sameValue(*plat::decodeStoreValue(plat::encodeStoreValue(*got)), *got)) << c.text;
+    }
+    EXPECT_EQ(plat::encodeStoreValue(StoreValue::Array{std::nan(""), inf, -inf, 2.0, 1e300}), "[NaN,Infinity,-Infinity,2.0,1e+300]");
+}
+
+TEST(StoreCodec, LoneSurrogatesWordsAndObjectsAreDamage)
+{
+    const char* bad[] = {"[\"\\ud83d\"]", "[\"\\ude00\"]", "[\"\\ud83d x\"]", "[null]", "[true]", "[false]",
+                         "[nan]", "[NaNa]", "[-NaN]", "[+Infinity]", "{\"a\":1}", "[\"\xff\"]", "[1e999]"};
+    for (const char* t : bad) {
+        std::string why;
+        EXPECT_FALSE(plat::decodeStoreValue(t, &why)) << t;
+        EXPECT_FALSE(why.empty()) << t;
+    }
+    // Bytes that are not UTF-8 are written as U+FFFD, so what is written can always be read.
+    auto back = plat::decodeStoreValue(plat::encodeStoreValue(StoreValue::Array{"a\xff" "b"}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->asArray()[0].asText(), "a\xef\xbf\xbd" "b");
 }

@@ -63,6 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlRoundTrip, ::testing::Values(
                   std::string(R"(<P ALIGN="CENTER"><FONT FACE="_ゴシック" SIZE="20" COLOR="#333333" LETTERSPACING="0" KERNING="0">上)") +
                       kClose + kOpen + "下" + kClose},
     RoundTripCase{"empty paragraph kept", "<P>a</P><P></P><P>b</P>", "a\r\rb", ""},
+    RoundTripCase{"empty paragraph keeps its alignment and leading",
+                  R"(<P ALIGN="CENTER">a</P><TEXTFORMAT LEADING="6"><P ALIGN="RIGHT"></P></TEXTFORMAT><P>b</P>)", "a\r\rb",
+                  std::string(R"(<P ALIGN="CENTER"><FONT FACE="_ゴシック" SIZE="20" COLOR="#333333" LETTERSPACING="0" KERNING="0">a)") +
+                      kClose +
+                      R"(<TEXTFORMAT LEADING="6"><P ALIGN="RIGHT"><FONT FACE="_ゴシック" SIZE="20" COLOR="#333333" LETTERSPACING="0" KERNING="0">)" +
+                      kClose + "</TEXTFORMAT>" + kOpen + "b" + kClose},
     RoundTripCase{"nested FONT",
                   R"(<FONT FACE="_明朝" SIZE="24" COLOR="#112233">外<FONT COLOR="#ff0000">赤<FONT SIZE="+4">大</FONT></FONT>外</FONT>)",
                   "外赤大外",
@@ -86,6 +92,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlRoundTrip, ::testing::Values(
     for (auto& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 });
+
+// An empty paragraph formatted through the field (not markup) reads back the same after a round trip.
+TEST(HtmlText, AnEmptyParagraphsFormatSurvivesGetSetGet)
+{
+    auto f = TextField::create();
+    f->setDefaultTextFormat(TextFormat::of(baseFormat()));
+    f->setText("a\r\rb");
+    TextFormat right;
+    right.align = TextAlign::Right;
+    right.leading = 3;
+    f->setTextFormat(right, 2, 3);
+    std::string first = f->htmlText();
+    EXPECT_NE(first.find(R"(<TEXTFORMAT LEADING="3"><P ALIGN="RIGHT">)"), std::string::npos) << first;
+    auto g = TextField::create();
+    g->setDefaultTextFormat(TextFormat::of(baseFormat()));
+    g->setHtmlText(first);
+    EXPECT_EQ(g->htmlText(), first);
+    EXPECT_EQ(g->getTextFormat(2, 3).align, TextAlign::Right);
+    EXPECT_EQ(g->getTextFormat(2, 3).leading, 3);
+}
 
 TEST(HtmlText, FormatsOfNestedRunsFollowTheMarkup)
 {

@@ -1,75 +1,58 @@
 #pragma once
-// The single ad facade. Ads are served as web pages by the maker's portal; the
+// The single ad facade. Ads are web pages of the maker's portal (the `domain`
+// setting) shown in embedded web views laid over the game: the seven ad
 // frames, the interstitial and the maker's own full-screen ad and app wall
-// live behind this class.
+// live behind this class, with the list of exempt link fragments.
 //
-// Stand-in until the ads are built: the frames, the interstitial and the
-// two own views keep the state their callers rely on (started, held hidden,
-// shown, counters, triggers) but load no page, so sinsaCheck() stays false
-// and the game uses its layouts without ads.
+// With no portal host nothing is requested: no page is ever accepted,
+// sinsaCheck() stays false and every scene and pop-up keeps its layout
+// without ads. Once the first page is accepted in a run, sinsaCheck() is true
+// for the rest of it, and the listeners of onAdsLive hear it once.
 #include "game/services/ads/Ad.h"
-#include "game/services/ads/JishaViews.h"
+#include "game/services/ads/AdEnvironment.h"
+#include "game/services/ads/AdNgList.h"
+#include "game/services/ads/Appjisha.h"
+#include "game/services/ads/InterAdMC.h"
+#include "game/services/ads/Zengamen.h"
+#include "platform/core/OwnerCheck.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace plat { class Container; }
+namespace plat {
+class BrowserOpener;
+class Container;
+} // namespace plat
 
-/** The interstitial overlay: counters and triggers consulted by the scene switcher and the lifecycle. */
-class InterAdMC {
-public:
-    void setSceneChangeDispCnt(int n) { m_sceneChangeDispCnt = n; }
-    void setSceneChangeDispSec(int s) { m_sceneChangeDispSec = s; }
-    void setHouchiDispSec(int s) { m_houchiDispSec = s; }
-    void setSceneChangeOn(bool v) { m_sceneChangeOn = v; if (!v) m_sceneChangeCnt = 0; }
-    void setHouchiOn(bool v) { m_houchiOn = v; }
-    void setChudanFukkiOn(bool v) { m_chudanFukkiOn = v; }
-    bool getSceneChangeOn() const { return m_sceneChangeOn; }
-    bool getHouchiOn() const { return m_houchiOn; }
-    bool getChudanFukkiOn() const { return m_chudanFukkiOn; }
-    int sceneChangeDispCnt() const { return m_sceneChangeDispCnt; }
-    int sceneChangeDispSec() const { return m_sceneChangeDispSec; }
-    int houchiDispSec() const { return m_houchiDispSec; }
-    void interAdCntAdd() { ++m_sceneChangeCnt; }
-    int sceneChangeCnt() const { return m_sceneChangeCnt; }
-    /** Clears the counters. */
-    void clear() { m_sceneChangeCnt = 0; ++m_clears; }
-    int clearCount() const { return m_clears; }
-    /** Whether an interstitial has just been started for this scene change. */
-    bool cm_disp_check() { return false; }
-    /** Shows it when an ad is ready; whether it shows now. */
-    bool _start() { m_shown = m_shown || m_adReady; return m_shown; }
-    void _stop() { m_shown = false; }
-    bool isShown() const { return m_shown; }
-    /** Stand-in: no ad page loads yet, so none is ever ready unless a test says so. */
-    void setAdReady(bool v) { m_adReady = v; }
-
-private:
-    int m_sceneChangeDispCnt = 0, m_sceneChangeDispSec = 0, m_houchiDispSec = 0;
-    bool m_sceneChangeOn = false, m_houchiOn = false, m_chudanFukkiOn = false;
-    int m_sceneChangeCnt = 0;
-    int m_clears = 0;
-    bool m_shown = false;
-    bool m_adReady = false;
+/** Where the own views report to the application object. */
+struct OwnViewCallbacks {
+    std::function<void()> zengamenOk, zengamenNg;
+    std::function<void(int flag)> zengamenStop, appJishaStop;
 };
 
 class AdManager {
 public:
-    AdManager() = default;
-    AdManager(plat::Container* main, std::string domain, int appID, std::string appPrefix, std::string vNo);
+    /** A manager without a portal host or services (tests of its callers). */
+    AdManager();
+    AdManager(plat::Container* main, std::string domain, int appID, std::string appPrefix, std::string vNo,
+              AdEnvironment env = {});
+    ~AdManager();
+    AdManager(const AdManager&) = delete;
+    AdManager& operator=(const AdManager&) = delete;
 
-    InterAdMC* interAdMC() { return &m_inter; }
+    InterAdMC* interAdMC() { return m_inter.get(); }
 
     // --- creation (start-up) ---------------------------------------------------
-    /** The own full-screen ad, dimming the game at alpha. */
+    /** The own full-screen ad, dimming the game at alpha (needs the library clip Zengamen). */
     void useJishaZengamen(double alpha = 0.6);
-    /** The own app wall, framed by its three pictures. */
+    /** The own app wall, framed by its three pictures (needs the library clip Appjisha). */
     void useJishaWall(plat::Ref<plat::DisplayObject> background, plat::Ref<plat::DisplayObject> closeButton,
                       plat::Ref<plat::DisplayObject> title);
-    void useInterAdMC() { m_hasInter = true; }
-    /** The footer across the bottom of the device display (displayWidth x 100). */
+    /** The interstitial's window and its two slots (needs the library clip InterAdMC). */
+    void useInterAdMC();
+    /** The footer across the bottom of the device display (displayWidth x 100); it loads at once. */
     Ad* addFotter(int displayWidth = 640, int displaynHeight = 960);
     Ad* addRectangle(int width = 600);
     Ad* addIcon(int width = 100, const std::string& bgcolor = "000000");
@@ -85,43 +68,73 @@ public:
     void _stop_jishaWall();
     /** Whether the interstitial shows now. */
     bool _start_interAdMC();
-    void _stop_interAdMC() { m_inter._stop(); }
-    bool _is_disp_jishaZengamen() const { return m_zengamen && m_zengamen->isShown(); }
-    bool _is_disp_jishaWall() const { return m_wall && m_wall->isShown(); }
-    bool _is_disp_interAdMC() const { return m_hasInter && m_inter.isShown(); }
+    void _stop_interAdMC();
+    bool _is_disp_jishaZengamen() const { return m_zengamen && m_zengamen->isStarted(); }
+    bool _is_disp_jishaWall() const { return m_wall && m_wall->isStarted(); }
+    bool _is_disp_interAdMC() const { return m_inter->isShown(); }
     /** Puts the shown interstitial above everything else (the curtain included). */
-    void raiseInterAdMC() {}
-    JishaView* jishaZengamen() const { return m_zengamen.get(); }
-    JishaView* jishaWall() const { return m_wall.get(); }
+    void raiseInterAdMC() { m_inter->raise(); }
+    Zengamen* jishaZengamen() const { return m_zengamen.get(); }
+    Appjisha* jishaWall() const { return m_wall.get(); }
 
-    // --- every frame --------------------------------------------------------------
+    // --- all frames ----------------------------------------------------------------
     void _adChudanAll();
     void _adActiveAll();
     void _adStopAll();
-    /** Whether ad pages have loaded in this run. */
-    bool sinsaCheck() const { return false; }
+
+    // --- the layouts with ads -------------------------------------------------------
+    /** Whether an ad page has been accepted in this run: scenes and pop-ups then use their layouts with ads. */
+    bool sinsaCheck() const { return checkOKFlg == 1; }
+    /** Called once, when the first page of the run is accepted (a shown scene may switch its layout then). */
+    void onAdsLive(std::function<void()> fn, plat::OwnerCheck owner = {});
 
     /** Where the own views report their closing (the application object's callbacks). */
-    void setClosedCallbacks(JishaView::Closed zengamenStop, JishaView::Closed wallStop)
-    {
-        m_zengamenStop = std::move(zengamenStop);
-        m_wallStop = std::move(wallStop);
-    }
+    void setOwnViewCallbacks(OwnViewCallbacks callbacks) { m_callbacks = std::move(callbacks); }
 
     int zengamenCnt = 0;
 
-private:
-    /** "http://" + domain + "/ad/" + p + "/" + p + page + "?" + query; empty without a host. */
+    // --- for the frames and views -----------------------------------------------------
+    /** A frame or view accepted a page. */
+    void pageAccepted();
+    plat::Ref<plat::WebView> makeWebView() const;
+    plat::TimerManager* timers() const { return m_env.timers; }
+    plat::BrowserOpener& browser() const;
+    bool suspended() const { return m_env.suspended && m_env.suspended(); }
+    MyClickManager* clicks() const { return m_env.clicks ? m_env.clicks() : nullptr; }
+    void chudanBGM() const { if (m_env.chudanBGM) m_env.chudanBGM(); }
+    void rePlayBGM() const { if (m_env.rePlayBGM) m_env.rePlayBGM(); }
+    int fps() const { return m_env.fps ? m_env.fps() : 24; }
+    int displayWidth() const { return m_env.displayWidth; }
+    int displaynHeight() const { return m_env.displaynHeight; }
+    const std::string& adHostFragment() const { return m_env.adHostFragment; }
+    AD_NG& adNG() const { return *m_adNG; }
+    void call_zengamen_ok() const { if (m_callbacks.zengamenOk) m_callbacks.zengamenOk(); }
+    void call_zengamen_ng() const { if (m_callbacks.zengamenNg) m_callbacks.zengamenNg(); }
+    void call_zengamen_stop(int flag) const { if (m_callbacks.zengamenStop) m_callbacks.zengamenStop(flag); }
+    void call_appJisha_stop(int flag) const { if (m_callbacks.appJishaStop) m_callbacks.appJishaStop(flag); }
+
+    /** "http://" + domain + path + query; empty without a portal host. */
+    std::string portalUrl(const std::string& pathAndQuery) const;
+    /** The page address "/ad/p/p" + page + "?app_id=..." + query + "&v_no=..."; empty without a host. */
     std::string pageUrl(const std::string& page, const std::string& query) const;
+
+    static constexpr int reload_sec = 60;
+
+private:
     Ad* add(std::unique_ptr<Ad> ad);
+    plat::Ref<plat::MovieClip> clipOf(const char* symbol) const;
 
     plat::Container* m_main = nullptr;
     std::string m_domain;
     int m_appID = 0;
     std::string m_appPrefix, m_vNo;
-    InterAdMC m_inter;
-    bool m_hasInter = false;
-    std::unique_ptr<JishaView> m_zengamen, m_wall;
-    JishaView::Closed m_zengamenStop, m_wallStop;
+    AdEnvironment m_env;
+    std::unique_ptr<AD_NG> m_adNG;
+    int checkOKFlg = 0;
+    std::unique_ptr<InterAdMC> m_inter;
+    std::unique_ptr<Zengamen> m_zengamen;
+    std::unique_ptr<Appjisha> m_wall;
+    OwnViewCallbacks m_callbacks;
     std::vector<std::unique_ptr<Ad>> m_adArr;
+    std::vector<std::pair<std::function<void()>, plat::OwnerCheck>> m_liveListeners;
 };

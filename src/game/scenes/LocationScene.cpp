@@ -1,0 +1,525 @@
+#include "game/scenes/LocationScene.h"
+
+#include "game/data/Pro.h"
+#include "game/data/Savedata.h"
+#include "game/field/LocationArea.h"
+#include "game/field/stages/Cemetary.h"
+#include "game/field/stages/CycleStage.h"
+#include "game/field/stages/StageTable.h"
+#include "game/frame/Main.h"
+#include "game/frame/MyClickManager.h"
+#include "game/frame/SceneController.h"
+#include "game/frame/SoundMaster.h"
+#include "game/frame/TextReplace.h"
+#include "game/frame/Utility.h"
+#include "game/scenes/Hannya.h"
+#include "game/scenes/MustItemList.h"
+#include "game/scenes/OrderListContainer.h"
+#include "game/services/ads/Ad.h"
+#include "game/services/ads/AdManager.h"
+#include "platform/core/Error.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+#include "platform/render/Bitmap.h"
+
+#include <algorithm>
+
+namespace {
+
+void se(const char* id)
+{
+    if (Main* m = Main::getInstance(); m && m->soundMaster)
+        m->soundMaster->playSE(id);
+}
+
+} // namespace
+
+std::string LocationScene::musicOf(int location)
+{
+    return "location" + std::to_string(isLocationNo(location) ? location : 1);
+}
+
+int LocationScene::chooseKaiki(const std::vector<int>& shuffled, const std::function<int(int)>& logState,
+                               const std::function<bool(int)>& lightReactive, bool lightReady)
+{
+    bool new_exist = std::any_of(shuffled.begin(), shuffled.end(), [&](int k) { return logState(k) == 0; });
+    for (size_t i = shuffled.size(); i-- > 0;) {
+        int k = shuffled[i];
+        if (lightReactive(k) && !lightReady)
+            continue;
+        if (new_exist && logState(k) != 0) {
+            new_exist = false;
+            continue;
+        }
+        return k;
+    }
+    return 0;
+}
+
+LocationScene::LocationScene() : main(Main::getInstance())
+{
+    locationNo = main->selectLocateNo;
+    if (!isLocationNo(locationNo))
+        throw plat::DeveloperError("★ERROR:場所番号" + std::to_string(locationNo) + "のロケーションはない（1〜10のみ）");
+
+    _bg = child<plat::Container>("_bg");
+    back_btn = child("back_btn");
+    bag_btn = child("bag_btn");
+    setting_btn = child("setting_btn");
+    jisha_btn = child("jisha_btn");
+    listMC = child<MustItemList>("listMC");
+    flashLight = child<plat::MovieClip>("flashLight");
+    in_Light = flashLight->child("in_Light");
+    push_lightMC = child<plat::MovieClip>("push_lightMC");
+    darknessMC = child("darknessMC");
+    fogMC = child<plat::MovieClip>("fogMC");
+    sand_clock = child<plat::MovieClip>("sand_clock");
+    sand_det = child<plat::MovieClip>("sand_det");
+    sand_wisp1 = child<plat::MovieClip>("sand_wisp1");
+    sand_wisp2 = child<plat::MovieClip>("sand_wisp2");
+    item_fukidashiMC = child<plat::MovieClip>("item_fukidashiMC");
+    seeing_pop = child<plat::MovieClip>("seeing_pop");
+    hannyaMC = child<Hannya>("hannyaMC");
+
+    // 1.
+    interfaceObjects = {jisha_btn, listMC, setting_btn, item_fukidashiMC, push_lightMC, sand_det, sand_clock, bag_btn, back_btn};
+    LocationArea::toEnabledMC(fogMC);
+    fogMC->stop();
+    fogMC->setVisible(false);
+    LocationArea::toEnabledMC(sand_det);
+    LocationArea::toEnabledMC(push_lightMC);
+    LocationArea::toEnabledMC(item_fukidashiMC);
+    item_fukidashiMC->setVisible(false);
+    sand_clock->setMouseChildren(false);
+    LocationArea::toEnabledMC(seeing_pop);
+    // The art's night shade over the field, if it has one, never takes a touch.
+    LocationArea::toEnabledMC(findChild("vignette"));
+    if (main->soundMaster)
+        main->soundMaster->stopBGM();
+    // 2.
+    layoutForDisplay();
+    // 3.
+    orderNo = main->savedata->orderNo();
+    orderData = main->pro->getOrder(orderNo);
+    // 4.
+    _bg->removeChildren();
+    m_stageRef = main->host().createSymbol(StageTable::className(locationNo));
+    myLocationMC = dynamic_cast<LocationArea*>(m_stageRef.get());
+    if (!myLocationMC)
+        throw plat::DeveloperError("symbol '" + StageTable::className(locationNo) + "': a stage's class must derive from LocationArea");
+    if (m_stageRef->name().empty())
+        m_stageRef->setName(StageTable::className(locationNo)); // input scripts reach it by path
+    myLocationMC->_init(this);
+    _bg->addChild(m_stageRef);
+    // 5.
+    myLocationMC->setViewSilhouetteFlg(MyUtil::xGetRandom(1, Pro::SILHOUETTE_HASSEI_BUNBO) == 1 ? 1 : 0);
+    // 6.
+    wispContainer = plat::Container::create();
+    wispContainer->setName("wispContainer");
+    wispContainer->setMouseEnabled(false);
+    wispContainer->setMouseChildren(false);
+    addChildAt(wispContainer, getChildIndex(darknessMC) + 1);
+    if (auto* c = dynamic_cast<Cemetary*>(myLocationMC))
+        c->wispContainer = wispContainer.get();
+    // 7.
+    prepareFukidashi();
+    // 8.
+    qualifiedFlg = orderNo != 0 && main->savedata->checkOrderQualified() ? 2 : 0;
+    // 9.
+    main->pro->reload_listMC(*listMC);
+    checkBgChange();
+}
+
+LocationScene::~LocationScene() = default;
+
+CycleStage* LocationScene::cycleStage() const { return dynamic_cast<CycleStage*>(myLocationMC); }
+
+plat::DisplayObject* LocationScene::fieldOrderSlot(int slot) const { return listMC ? listMC->slot(slot) : nullptr; }
+
+// --- lifecycle ----------------------------------------------------------------------------
+
+void LocationScene::_start()
+{
+    Savedata& sd = *main->savedata;
+    if (sd.getAreaKaihouLogs(locationNo) == 1)
+        sd.setAreaKaihouLogs(locationNo, 2);
+    if (main->ad_fotter)
+        main->ad_fotter->_start();
+    if (!m_frameListener)
+        m_frameListener = addEventListener(plat::EventType::ENTER_FRAME, [this](plat::Event&) { play_loop(); });
+    addTaps();
+    if (main->soundMaster)
+        main->soundMaster->playBGM(musicOf(locationNo));
+    hannyaMC->_stop();
+    sd.checkTapFlg();
+    checkBgChange();
+    my_loop();
+    if (myLocationMC->isAllCooling())
+        lightFlg = 1;
+    if (main->so->getInt("murabito_notifyFlg") == 0 && myLocationMC->isSilhouetteViewing())
+        will_murabitoStartFlg = 1;
+}
+
+void LocationScene::addTaps()
+{
+    MyClickManager& taps = *main->myClickManager;
+    // The handlers capture this; _remove and _taiki drop every tap inside the scene first.
+    taps.addEventListener(back_btn, [this](MyEvent&) { _back_btn(); });
+    taps.addEventListener(flashLight, [this](MyEvent&) { _flashLight(); });
+    taps.addEventListener(setting_btn, [this](MyEvent&) { _setting_btn(); });
+    taps.addEventListener(jisha_btn, [this](MyEvent&) { _jisha_btn(); });
+    taps.addEventListener(bag_btn, [this](MyEvent&) { _bag_btn(); });
+    taps.addEventListener(myLocationMC->bgMC, [this](MyEvent&) { _dispTouch(); });
+    taps.setDownMeido(myLocationMC->bgMC, 0);
+    taps.addEventListener(sand_clock, [this](MyEvent&) { tapSandClock(); });
+    for (int i = 1; i <= MustItemList::SLOTS; ++i) {
+        OrderListContainer* slot = listMC->slot(i);
+        slot->setMouseChildren(false);
+        taps.addEventListener(slot, [this](MyEvent& e) { _tapList(e); });
+        taps.setKey(slot, i);
+    }
+}
+
+void LocationScene::creditLeftovers()
+{
+    if (!myLocationMC)
+        return;
+    if (myLocationMC->collectItemIndex != 0) {
+        int m = myLocationMC->collectItemIndex;
+        myLocationMC->collectItemIndex = 0;
+        toCollect(m);
+    }
+    while (myLocationMC->hasActiveItemObject())
+        toCollect(myLocationMC->getActiveItemObjectIndex());
+}
+
+void LocationScene::_remove()
+{
+    if (m_frameListener) {
+        removeEventListener(m_frameListener);
+        m_frameListener = 0;
+    }
+    main->myClickManager->removeEventListenerAll(this);
+    main->adManager->_adStopAll();
+    if (main->soundMaster)
+        main->soundMaster->stopBGM();
+    creditLeftovers();
+}
+
+void LocationScene::_delete()
+{
+    sand_clock->stop();
+    main->releaseSharedPops(this);
+    listMC->_remove();
+    interfaceObjects.clear();
+    if (wispContainer) {
+        wispContainer->removeFromParent();
+        wispContainer = nullptr;
+    }
+    if (myLocationMC) {
+        myLocationMC->_remove();
+        m_stageRef->removeFromParent();
+        myLocationMC = nullptr;
+        m_stageRef = nullptr;
+    }
+    removeChildren();
+}
+
+void LocationScene::_taiki()
+{
+    if (m_frameListener) {
+        removeEventListener(m_frameListener);
+        m_frameListener = 0;
+    }
+    main->myClickManager->removeEventListenerAll(this);
+}
+
+void LocationScene::_fukki()
+{
+    if (!m_frameListener)
+        m_frameListener = addEventListener(plat::EventType::ENTER_FRAME, [this](plat::Event&) { play_loop(); });
+    addTaps();
+}
+
+void LocationScene::_chudan() { creditLeftovers(); }
+
+void LocationScene::_active() {}
+
+// --- taps ------------------------------------------------------------------------------------
+
+void LocationScene::_back_btn()
+{
+    if (main->pro->checkIntercept())
+        return;
+    se(SoundMaster::SE_PUT_GLASS);
+    backBtnFlg = 1;
+}
+
+void LocationScene::_setting_btn()
+{
+    se(SoundMaster::SE_PUT_GLASS);
+    tapSettingFlg = 1;
+}
+
+void LocationScene::_jisha_btn()
+{
+    se(SoundMaster::SE_PUT_GLASS);
+    main->_jisha_btn();
+}
+
+void LocationScene::_bag_btn()
+{
+    if (main->pro->checkIntercept())
+        return;
+    se(SoundMaster::SE_OPEN_BAG);
+    tapBagBtnFlg = 1;
+}
+
+void LocationScene::_dispTouch() { dispTouchFlg = 1; }
+
+void LocationScene::_tapList(MyEvent& e)
+{
+    if (main->savedata->orderNo() == 0 || !orderData)
+        return;
+    int slot = main->myClickManager->getKey(e);
+    // An empty slot has no material to show a card of.
+    if (orderData->getSozaiIndex(slot) == 0)
+        return;
+    se(SoundMaster::SE_PUT_GLASS);
+    tapListFlg = slot;
+}
+
+// --- the books ------------------------------------------------------------------------------------
+
+void LocationScene::toCollect(int material)
+{
+    Savedata& sd = *main->savedata;
+    sd.setSozaiStock(material, sd.getSozaiStock(material) + 1);
+    sd.setHaveItemLogs(material, sd.getHaveItemLogs(material) + 1);
+    sd._save("LocationScene::素材を獲得");
+    ++collecting_cnt;
+    collectedFlg = 1;
+}
+
+bool LocationScene::callExcept(int kaikiNo, bool resultOnly)
+{
+    // The phenomenon player is not in the game yet: nothing starts, nothing is marked seen.
+    (void)kaikiNo;
+    (void)resultOnly;
+    return false;
+}
+
+void LocationScene::toViewHannya()
+{
+    hannyaMC->_start();
+    lightFlg = 1;
+}
+
+void LocationScene::toCloseHannya()
+{
+    if (hannyaMC->startFlg == 1)
+        hannyaMC->_stop();
+}
+
+// --- seams: pop-ups that other parts of the game provide -------------------------------------------
+
+bool LocationScene::openSettings() { return false; }
+bool LocationScene::openBag() { return false; }
+bool LocationScene::openOrderDetail(int) { return false; }
+bool LocationScene::openMonologue(const std::string& line)
+{
+    lastMonologue = line;
+    return false;
+}
+bool LocationScene::openHint(int) { return false; }
+bool LocationScene::openVillagerExplanation() { return false; }
+bool LocationScene::openFindCard(int) { return false; }
+bool LocationScene::openCoolingNotice(int) { return false; }
+
+// --- the frame ---------------------------------------------------------------------------------------
+
+void LocationScene::play_loop()
+{
+    Pro& pro = *main->pro;
+    Savedata& sd = *main->savedata;
+    // 1.
+    busy = my_loop();
+    // 2. Result cards still unseen, lowest number first.
+    if (!busy && m_searchResults) {
+        int found = 0;
+        for (int k = 1; k <= pro.KAIKI_NUMS && !found; ++k)
+            if (sd.getKaikiLog(k) == 1)
+                found = k;
+        if (found && callExcept(found, true))
+            busy = true;
+        else
+            m_searchResults = false;
+    }
+    // 3.
+    plat::Stage* st = stage();
+    std::optional<plat::Point> pointer;
+    if (st && main->memento_sawattaTime > 0)
+        pointer = plat::Point{st->mouseX(), st->mouseY()};
+    hannyaMC->play_loop(pointer);
+    stepFog();
+    // 4.
+    if (collectedFlg == 1 && !busy) {
+        collectedFlg = 0;
+        if (checkBgChange())
+            busy = true;
+    }
+    // 5. A replay request filed in the notebook.
+    bool replayWaits = false;
+    if (int req = sd.regist_kaikiNo; req != 0) {
+        const KaikiMasta& k = pro.getKaikiMasta(req);
+        if (k.getHasseiAreaNo() == locationNo && !busy) {
+            if (k.getLightReactFlg() == 1 && !lightReady()) {
+                replayWaits = true;
+            } else if (callExcept(req)) {
+                myLocationMC->kaikiPlayFlg = req;
+                sd.regist_kaikiNo = 0;
+                busy = true;
+            }
+        }
+    }
+    // 6.
+    applyFieldState();
+    stepSandClock();
+    // 7. The cooling notice is not in the game yet.
+    // 8.
+    if (myLocationMC->kaikiPlayFlg != 0 || replayWaits)
+        busy = true;
+    // 9. A random phenomenon, at most one a visit.
+    if (!busy) {
+        if (pro.interceptFlg == 0 && (dispTouchFlg == 1 || myLocationMC->enableTouchedFlg == 1))
+            pro.checkIntercept();
+        if (pro.interceptFlg == 1 && intercept_usedFlg == 0) {
+            std::vector<int> candidates = Utility::shuffle(pro.getKaikiHasseiArray(locationNo));
+            int chosen = chooseKaiki(
+                candidates, [&](int k) { return sd.getKaikiLog(k); },
+                [&](int k) { return pro.getKaikiMasta(k).getLightReactFlg() == 1; }, lightReady());
+            if (chosen != 0 && callExcept(chosen)) {
+                if (pro.getKaikiMasta(chosen).getHasseiAreaNo() == locationNo)
+                    myLocationMC->kaikiPlayFlg = chosen;
+                intercept_usedFlg = 1;
+                busy = true;
+            }
+        }
+    }
+    // 10.
+    myLocationMC->enableTouchedFlg = 0;
+    dispTouchFlg = 0;
+    pro.interceptFlg = 0;
+    // 11.
+    if (!busy && cool_pop_denyFlg == 0 && main->adManager->sinsaCheck() && myLocationMC->isAllCooling() &&
+        !myLocationMC->isExistItemObject())
+        openCoolingNotice(myLocationMC->getMinimumCoolingTime());
+}
+
+bool LocationScene::my_loop()
+{
+    // 1.
+    if (main->adManager->_is_disp_interAdMC() || main->adManager->_is_disp_jishaZengamen())
+        return true;
+    // 2.
+    stepFukidashi();
+    // 3.-7. Pop-ups: none of them has landed in the game yet, so none is ever open.
+    if (tapSettingFlg == 1) {
+        tapSettingFlg = 0;
+        if (openSettings())
+            return true;
+    }
+    if (tapBagBtnFlg == 1) {
+        tapBagBtnFlg = 0;
+        if (openBag())
+            return true;
+    }
+    if (popupsOpen())
+        return true;
+    // 8.
+    if (qualifiedFlg == 1) {
+        qualifiedFlg = 2;
+        openMonologue(QUALIFIED_LINE);
+        return true;
+    }
+    // 9.
+    if (backBtnFlg == 1) {
+        backBtnFlg = 0;
+        if (hannyaMC->startFlg == 1) {
+            myLocationMC->callExceptResultFlg = 1;
+        } else if (!main->sceneController->getTaikiClass().empty()) {
+            main->sceneController->toTaikiFukki();
+        } else {
+            main->sceneController->toScene("MapScene");
+        }
+        return true;
+    }
+    // 10.
+    if (tapListFlg != 0) {
+        int slot = tapListFlg;
+        tapListFlg = 0;
+        openOrderDetail(slot);
+        return true;
+    }
+    // 11.
+    applyLight();
+    // 12. A first-find card; without the card the material waits for its next pick-up.
+    if (!collect_newItemIndexArray.empty()) {
+        int m = collect_newItemIndexArray.front();
+        collect_newItemIndexArray.pop_front();
+        if (openFindCard(m)) {
+            main->savedata->setNewItemViewLogs(m, 1);
+            main->savedata->_saveNewItemLog();
+            return true;
+        }
+    }
+    // 13.
+    stepSeeingPop();
+    lighter_touchable = true;
+    // 14.
+    if (myLocationMC->play_loop()) {
+        stepStagePickup();
+        return true;
+    }
+    // 15. The villager's explanation, after a while in the light.
+    if (will_murabitoStartFlg == 1) {
+        if (lightReady()) {
+            if (++mura_det_wait_cnt > MURABITO_WAIT_FRAMES) {
+                will_murabitoStartFlg = 0;
+                mura_det_wait_cnt = 0;
+                openVillagerExplanation();
+            }
+            return true;
+        }
+        mura_det_wait_cnt = 0;
+    }
+    return false;
+}
+
+bool LocationScene::stepStagePickup()
+{
+    LocationArea& f = *myLocationMC;
+    Savedata& sd = *main->savedata;
+    if (f.collectItemIndex != 0) {
+        int m = f.collectItemIndex;
+        se(SoundMaster::SE_COLLECT);
+        if (sd.getNewItemViewLogs(m) < 1 &&
+            std::find(collect_newItemIndexArray.begin(), collect_newItemIndexArray.end(), m) == collect_newItemIndexArray.end())
+            collect_newItemIndexArray.push_back(m);
+        toCollect(m);
+        showFukidashi(m);
+        main->pro->reload_listMC(*listMC);
+        if (qualifiedFlg == 0 && orderNo != 0 && sd.orderNo() != 0 && sd.checkOrderQualified())
+            qualifiedFlg = 1;
+        f.collectItemIndex = 0;
+        return true;
+    }
+    if (will_murabitoStartFlg == 1)
+        f.tapSilhouetteFlg = 0;
+    if (f.tapSilhouetteFlg == 1) {
+        f.tapSilhouetteFlg = 0;
+        openHint(locationNo);
+        return true;
+    }
+    return stepLevelNotice();
+}

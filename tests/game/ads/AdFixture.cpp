@@ -1,0 +1,3 @@
+#include "AdFixture.h"
+
+plat::SymbolLibrary* AdFixture::s_lib = nullptr;

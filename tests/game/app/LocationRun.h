@@ -1,0 +1,87 @@
+#pragma once
+// A visit to a location in the whole game: the map (a logging stand-in until
+// the map scene is built) holds under the location scene, an order may be
+// open, and helpers tap the field as a player would.
+#include "GameRun.h"
+
+#include "game/data/Pro.h"
+#include "game/data/Savedata.h"
+#include "game/field/ItemObject.h"
+#include "game/field/stages/CycleStage.h"
+#include "game/scenes/LocationScene.h"
+#include "platform/display/Stage.h"
+#include "platform/sound/FakeAudioBackend.h"
+
+#include <gtest/gtest.h>
+
+struct LocationRun {
+    GameRun g;
+    std::vector<std::string> log;
+
+    /** Stands at the map. */
+    LocationRun()
+    {
+        g.registerLogScene("MapScene", &log);
+        EXPECT_TRUE(g.runUntil([&] { return g.started("StartScene"); }));
+        g.scenes().toScene("MapScene");
+        EXPECT_TRUE(g.finishChange());
+    }
+
+    Savedata& save() { return *g.main().savedata; }
+    Pro& pro() { return *g.main().pro; }
+
+    /** Opens an order as the well does (the stock stays as it is). */
+    void openOrder(int order) { save().setOrderNo(order); }
+
+    /** Enters location n over the held map and waits until its curtain has gone. */
+    void enter(int n)
+    {
+        g.main().selectLocateNo = n;
+        g.scenes().addScene("LocationScene");
+        ASSERT_TRUE(g.finishChange());
+        ASSERT_NE(scene(), nullptr);
+    }
+
+    LocationScene* scene() const { return dynamic_cast<LocationScene*>(g.scenes().currentScene()); }
+    CycleStage* stage() const { return scene()->cycleStage(); }
+
+    /** Switches the light on and waits until the darkness has faded. */
+    void lightUp()
+    {
+        if (scene()->lightFlg == 0)
+            tapAt(scene()->findChild("flashLight"));
+        ASSERT_TRUE(g.runUntil([&] { return scene()->lightReady(); }, 60));
+    }
+
+    plat::Point stagePoint(plat::DisplayObject* o) const { return o->localToGlobal({0, 0}); }
+    /** A tap at the object's origin (its bounds may reach beyond what takes the touch). */
+    void tapAt(plat::DisplayObject* o, double dy = 0)
+    {
+        plat::Point p = stagePoint(o);
+        g.host().tap(p.x, p.y + dy);
+    }
+
+    /** A tap on field object slot i at its centre. */
+    void tapObject(int i)
+    {
+        plat::Point p = stagePoint(stage()->fieldObject(i));
+        g.host().tap(p.x, p.y - 20);
+        g.frames(1);
+    }
+
+    /** Steps until slot i's tap cycle is idle again (or max frames). */
+    bool idle(int i, int max = 200) { return g.runUntil([&] { return stage()->tapState(i) == 0; }, max); }
+
+    /** Steps until every item has landed. */
+    bool landed(int max = 100)
+    {
+        return g.runUntil([&] {
+            for (auto& it : stage()->lyingItems())
+                if (it->myTween.isPlaying())
+                    return false;
+            return true;
+        }, max);
+    }
+
+    int plays(const char* sound) { return g.host().audio().playCount(sound); }
+};

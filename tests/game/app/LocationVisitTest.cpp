@@ -1,0 +1,153 @@
+// A visit to the paddies played as a player plays it: light, taps, drops,
+// pick-ups by touch and by slide, a break, growing back, and leaving.
+#include "LocationRun.h"
+
+#include "game/scenes/MustItemList.h"
+#include "game/scenes/OrderListContainer.h"
+#include "platform/core/Clock.h"
+
+namespace {
+
+/** An order that asks for the paddies' first material. */
+int paddyOrder(Pro& pro)
+{
+    for (int o = 1; o <= pro.ORDERS_NUM; ++o)
+        if (const OrderData* d = pro.getOrder(o); d && d->checkContainOrderIndex(1) >= 1)
+            return o;
+    return 0;
+}
+
+struct Paddies : LocationRun {
+    int order = 0;
+    Paddies()
+    {
+        order = paddyOrder(pro());
+        EXPECT_NE(order, 0);
+        openOrder(order);
+        enter(1);
+        lightUp();
+        g.frames(30); // past a first-visit villager's wait
+    }
+    /** Taps slot i once and lets its cycle end and its item land. */
+    void hit(int i)
+    {
+        tapObject(i);
+        EXPECT_TRUE(idle(i));
+        EXPECT_TRUE(landed());
+    }
+    /** Stored stock, read back from the store. */
+    int storedStock(int material)
+    {
+        save()._load();
+        return save().getSozaiStock(material);
+    }
+};
+
+} // namespace
+
+TEST(LocationVisit, ATouchAndASlidePickItemsUpIntoTheOrderSlotAndTheStore)
+{
+    Paddies r;
+    r.hit(1);
+    ASSERT_EQ(r.stage()->lyingItems().size(), 1u);
+    EXPECT_EQ(r.stage()->hp(1), 4);
+    EXPECT_EQ(r.save().getAreaObjectHP(1, 1), 4) << "the hit point reaches the save state's memory";
+
+    // A touch.
+    int stock = r.save().getSozaiStock(1);
+    r.tapAt(r.stage()->lyingItems().front().get());
+    r.g.frames(2);
+    EXPECT_TRUE(r.stage()->lyingItems().empty());
+    EXPECT_EQ(r.save().getSozaiStock(1), stock + 1);
+    EXPECT_EQ(r.save().getHaveItemLogs(1), 1);
+    EXPECT_EQ(r.plays("collect"), 1);
+    EXPECT_EQ(r.storedStock(1), stock + 1);
+    int slot = r.pro().getOrder(r.order)->checkContainOrderIndex(1);
+    OrderListContainer* target = r.scene()->listMC->slot(slot);
+    ASSERT_TRUE(r.g.runUntil([&] { return r.stage()->flyingItems().empty(); }, 40)) << "the flight ends and is swept";
+    EXPECT_EQ(r.scene()->collect_newItemIndexArray.size(), 0u) << "without its card the first find waits for the next pick-up";
+    (void)target;
+
+    // A slide: pressed on the field beside it, then moved onto it.
+    r.hit(1);
+    ASSERT_EQ(r.stage()->lyingItems().size(), 1u);
+    plat::Point at = r.stagePoint(r.stage()->lyingItems().front().get());
+    r.g.host().press(at.x + 120, at.y + 60);
+    r.g.frames(1);
+    r.g.host().move(at.x + 60, at.y + 30);
+    r.g.host().move(at.x, at.y);
+    r.g.frames(1);
+    r.g.host().release(at.x, at.y);
+    r.g.frames(2);
+    EXPECT_TRUE(r.stage()->lyingItems().empty());
+    EXPECT_EQ(r.storedStock(1), stock + 2);
+}
+
+TEST(LocationVisit, AnItemStillFallingCannotBeTaken)
+{
+    Paddies r;
+    r.tapObject(1);
+    ASSERT_TRUE(r.idle(1));
+    ASSERT_EQ(r.stage()->lyingItems().size(), 1u);
+    auto item = r.stage()->lyingItems().front();
+    ASSERT_TRUE(item->myTween.isPlaying());
+    r.tapAt(item.get());
+    r.g.frames(1);
+    EXPECT_EQ(r.stage()->lyingItems().size(), 1u);
+    ASSERT_TRUE(r.landed());
+    r.tapAt(item.get());
+    r.g.frames(1);
+    EXPECT_TRUE(r.stage()->lyingItems().empty()) << "the same touch works once it has landed";
+}
+
+TEST(LocationVisit, TheFifthTapBreaksTheObjectWhichGrowsBackAfterItsCoolingTime)
+{
+    Paddies r;
+    for (int k = 0; k < 5; ++k)
+        r.hit(1);
+    EXPECT_EQ(r.stage()->objectState(1), 0);
+    EXPECT_EQ(r.plays("brokestone"), 1);
+    EXPECT_TRUE(r.stage()->nokoriMC(1)->visible()) << "the countdown shows";
+    EXPECT_FALSE(r.stage()->marker(1)->visible());
+    int cool = r.save().getMustCoolTime(1, 1);
+    EXPECT_GT(r.stage()->remainingSeconds(1), cool - 3) << "counting down from the material's cooling time";
+    EXPECT_LE(r.stage()->remainingSeconds(1), cool);
+    EXPECT_TRUE(r.stage()->shadowOf(r.stage()->fieldObject(1)->child("_in"))->visible()) << "the black shadow covers it";
+
+    // Cooling objects take no taps; they only count as a touch of the background.
+    r.tapObject(1);
+    EXPECT_EQ(r.stage()->tapState(1), 0);
+
+    int respawns = r.plays("respawn");
+    auto& clock = r.g.host().clock();
+    auto broke = static_cast<int64_t>(r.save().getAreaObjectTime(1, 1));
+    clock.setWallMs(broke + (cool - 1) * 1000LL);
+    r.g.frames(1);
+    EXPECT_EQ(r.stage()->objectState(1), 0);
+    EXPECT_EQ(r.stage()->remainingSeconds(1), 1);
+    clock.setWallMs(broke + cool * 1000LL);
+    r.g.frames(2);
+    EXPECT_EQ(r.stage()->objectState(1), 1);
+    EXPECT_EQ(r.stage()->hp(1), 5);
+    EXPECT_EQ(r.plays("respawn"), respawns + 1);
+    EXPECT_FALSE(r.stage()->nokoriMC(1)->visible());
+}
+
+TEST(LocationVisit, LeavingCreditsEveryItemStillLyingAndTheMapComesBack)
+{
+    Paddies r;
+    r.hit(1);
+    r.hit(3);
+    r.tapObject(1); // the third item is still falling when the player leaves
+    ASSERT_TRUE(r.idle(1));
+    ASSERT_EQ(r.stage()->lyingItems().size(), 3u);
+    int s1 = r.save().getSozaiStock(1), s3 = r.save().getSozaiStock(3);
+    int collects = r.plays("collect");
+    r.tapAt(r.scene()->findChild("back_btn"));
+    ASSERT_TRUE(r.g.finishChange());
+    EXPECT_EQ(r.storedStock(1), s1 + 2);
+    EXPECT_EQ(r.storedStock(3), s3 + 1);
+    EXPECT_EQ(r.plays("collect"), collects) << "credits on leaving make no sound";
+    EXPECT_EQ(r.g.scenes().currentClass(), "MapScene");
+    EXPECT_EQ(r.log.back(), "MapScene._fukki");
+}

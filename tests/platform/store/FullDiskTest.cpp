@@ -1,0 +1,191 @@
+// A disk that takes no more writes, made by a SQLite VFS that passes
+// everything to the system's one but, while `full` is set, refuses writes and
+// the growth of the shared-memory file a WAL database needs to be read.
+// The game's save must still load, every failing save must say false (and be
+// traced once), and a later save must land once there is room again.
+#include "platform/store/PersistentStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using plat::StoreDirectory;
+
+namespace {
+
+bool full = false;
+sqlite3_vfs* systemVfs = nullptr;
+sqlite3_vfs fullDiskVfs;
+sqlite3_io_methods wrappedIo;
+
+struct WrappedFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<WrappedFile*>(f)->real; }
+
+int wClose(sqlite3_file* f)
+{
+    int rc = real(f)->pMethods->xClose(real(f));
+    sqlite3_free(real(f));
+    return rc;
+}
+int wRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
+int wWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
+{
+    return full ? SQLITE_FULL : real(f)->pMethods->xWrite(real(f), b, n, o);
+}
+int wTruncate(sqlite3_file* f, sqlite3_int64 n) { return full ? SQLITE_FULL : real(f)->pMethods->xTruncate(real(f), n); }
+int wSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int wFileSize(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
+int wLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
+int wUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
+int wCheckReserved(sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); }
+int wFileControl(sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); }
+int wSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int wDeviceChar(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+int wShmMap(sqlite3_file* f, int pg, int sz, int ext, void volatile** pp)
+{
+    if (full && ext) {
+        *pp = nullptr;
+        return SQLITE_IOERR_SHMSIZE; // what the system's VFS says when it cannot grow the file
+    }
+    return real(f)->pMethods->xShmMap(real(f), pg, sz, ext, pp);
+}
+int wShmLock(sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); }
+void wShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
+int wShmUnmap(sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); }
+int wFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** pp) { return real(f)->pMethods->xFetch(real(f), o, n, pp); }
+int wUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
+
+int wOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    auto* w = reinterpret_cast<WrappedFile*>(f);
+    w->base.pMethods = nullptr;
+    w->real = static_cast<sqlite3_file*>(sqlite3_malloc(systemVfs->szOsFile));
+    std::memset(w->real, 0, size_t(systemVfs->szOsFile));
+    int rc = systemVfs->xOpen(systemVfs, name, w->real, flags, outFlags);
+    if (w->real->pMethods) {
+        wrappedIo = *w->real->pMethods;
+        wrappedIo.xClose = wClose;
+        wrappedIo.xRead = wRead;
+        wrappedIo.xWrite = wWrite;
+        wrappedIo.xTruncate = wTruncate;
+        wrappedIo.xSync = wSync;
+        wrappedIo.xFileSize = wFileSize;
+        wrappedIo.xLock = wLock;
+        wrappedIo.xUnlock = wUnlock;
+        wrappedIo.xCheckReservedLock = wCheckReserved;
+        wrappedIo.xFileControl = wFileControl;
+        wrappedIo.xSectorSize = wSectorSize;
+        wrappedIo.xDeviceCharacteristics = wDeviceChar;
+        if (wrappedIo.iVersion >= 2) {
+            wrappedIo.xShmMap = wShmMap;
+            wrappedIo.xShmLock = wShmLock;
+            wrappedIo.xShmBarrier = wShmBarrier;
+            wrappedIo.xShmUnmap = wShmUnmap;
+        }
+        if (wrappedIo.iVersion >= 3) {
+            wrappedIo.xFetch = wFetch;
+            wrappedIo.xUnfetch = wUnfetch;
+        }
+        w->base.pMethods = &wrappedIo;
+    } else {
+        sqlite3_free(w->real);
+        w->real = nullptr;
+    }
+    return rc;
+}
+
+/** Makes the refusing VFS SQLite's default while it lives. */
+struct FullDisk {
+    FullDisk()
+    {
+        systemVfs = sqlite3_vfs_find(nullptr);
+        fullDiskVfs = *systemVfs;
+        fullDiskVfs.zName = "full-disk";
+        fullDiskVfs.szOsFile = sizeof(WrappedFile);
+        fullDiskVfs.xOpen = wOpen;
+        fullDiskVfs.pNext = nullptr;
+        sqlite3_vfs_register(&fullDiskVfs, 1);
+    }
+    ~FullDisk()
+    {
+        full = false;
+        sqlite3_vfs_unregister(&fullDiskVfs);
+        sqlite3_vfs_register(systemVfs, 1);
+    }
+};
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        char tmpl[] = "/tmp/well-full-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(StoreFullDisk, TheSaveLoadsFailingSavesSayFalseOnceTracedAndALaterSaveLands)
+{
+    FullDisk disk;
+    TempDir dir;
+    {
+        auto s = StoreDirectory(dir.path.string()).open("omu");
+        s->set("step", 5);
+        s->set("stocks", plat::StoreValue::ints({1, 2, 3}));
+        ASSERT_TRUE(s->flush());
+    }
+
+    full = true;
+    testing::internal::CaptureStderr();
+    auto s = StoreDirectory(dir.path.string()).open("omu");
+    EXPECT_EQ(s->getInt("step"), 5) << "the save on disk is the game, not a fresh one";
+    EXPECT_EQ(s->getInts("stocks"), (std::vector<int>{1, 2, 3}));
+    s->set("step", 6);
+    bool first = s->flush(), second = s->flush(), third = s->flush();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(third);
+    EXPECT_EQ(count(err, "not saved"), 1u) << err;
+    EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("step"), 5) << "the file keeps the last good save";
+
+    full = false;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(s->flush()) << "retried at the next save";
+    testing::internal::GetCapturedStderr();
+    s.reset();
+    EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("step"), 6);
+}
+
+TEST(StoreFullDisk, ANewStoreOnAFullDiskSavesOnceThereIsRoom)
+{
+    FullDisk disk;
+    TempDir dir;
+    full = true;
+    testing::internal::CaptureStderr();
+    auto s = StoreDirectory(dir.path.string()).open("omu");
+    s->set("ini", 1);
+    EXPECT_FALSE(s->flush());
+    EXPECT_FALSE(fs::exists(dir.path / "omu.db")) << "no empty file is left to be taken for damage";
+    full = false;
+    EXPECT_TRUE(s->flush());
+    testing::internal::GetCapturedStderr();
+    s.reset();
+    EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("ini"), 1);
+}
