@@ -1,8 +1,11 @@
 // Frame cost of a 640 x 960 scene of about 200 display objects (bitmaps,
 // rotated and scaled bitmaps, shapes, five alpha groups, one colour transform,
 // six wrapped Japanese text fields), measured beside one plain full-stage fill
-// in the same run; and the cost of a frame in which nothing changed.
+// in the same run; the cost of a frame in which nothing changed; and a frame
+// of the negative-capture phenomenon: that scene frozen into an 840 x 1160
+// capture shown under the photographic negative, over a dimmed backdrop.
 // The ratios are printed at the end.
+#include "game/phenomena/Except_pop.h"
 #include "platform/core/Error.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -240,7 +243,58 @@ void BM_UnchangedFrame(benchmark::State& state)
     state.counters["rendered"] = rendered;
 }
 
+// What the phenomenon player adds over the scene: its backdrop and the capture.
+struct NegativeCapture {
+    Ref<Container> player = Container::create();
+    Ref<Shape> backdrop = Shape::create();
+    Ref<Bitmap> bmp;
+    NegativeCapture()
+    {
+        Scene& s = scene();
+        auto bd = BitmapData::create(840, 1160, false, 0xffffffff);
+        bd->draw(*s.stage, Matrix::translation(100, 100), {}, Rect{0, 0, 840, 1160});
+        bmp = Bitmap::create(bd);
+        bmp->setPosition(-100, -100);
+        bmp->setColorTransform(Except_pop::negativeCT);
+        backdrop->graphics().beginFill(0x000000);
+        backdrop->graphics().drawRect(-100, -100, 840, 1160);
+        backdrop->setAlpha(0.75);
+        player->addChild(backdrop);
+        player->addChild(bmp);
+    }
+};
+
+void BM_NegativeCaptureFrame(benchmark::State& state)
+{
+    Scene& s = scene();
+    NegativeCapture n;
+    s.stage->addChild(n.player);
+    Renderer renderer;
+    int frame = 0;
+    timed(state, "negative", [&] {
+        // The scene under the player is still; the frame is drawn anew each time (the backdrop's fade).
+        n.backdrop->setAlpha(0.7 + 0.01 * (++frame % 5));
+        s.stage->advanceTimelines();
+        renderer.render(*s.stage, target());
+        benchmark::DoNotOptimize(target().data());
+    });
+    state.counters["colorPasses"] = renderer.stats().colorPasses;
+    s.stage->removeChild(n.player.get());
+}
+
+void BM_CaptureOfTheScene(benchmark::State& state)
+{
+    Scene& s = scene();
+    timed(state, "capture", [&] {
+        auto bd = BitmapData::create(840, 1160, false, 0xffffffff);
+        bd->draw(*s.stage, Matrix::translation(100, 100), {}, Rect{0, 0, 840, 1160});
+        benchmark::DoNotOptimize(bd->surface());
+    });
+}
+
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NegativeCaptureFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureOfTheScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainStageFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 
@@ -257,6 +311,11 @@ int main(int argc, char** argv)
     if (t.count("full") && t.count("fill"))
         std::printf("full frame / plain full-stage fill: %.1f (%.3f ms vs %.3f ms)\n", t["full"] / t["fill"], t["full"] / 1e6,
                     t["fill"] / 1e6);
+    if (t.count("negative") && t.count("fill"))
+        std::printf("negative-capture phenomenon frame / plain full-stage fill: %.1f (%.3f ms vs %.3f ms)\n",
+                    t["negative"] / t["fill"], t["negative"] / 1e6, t["fill"] / 1e6);
+    if (t.count("capture") && t.count("fill"))
+        std::printf("capture at its start / plain full-stage fill: %.1f (%.3f ms)\n", t["capture"] / t["fill"], t["capture"] / 1e6);
     if (t.count("full") && t.count("unchanged"))
         std::printf("unchanged frame / full frame: %.5f (%.2f us vs %.3f ms)\n", t["unchanged"] / t["full"],
                     t["unchanged"] / 1e3, t["full"] / 1e6);

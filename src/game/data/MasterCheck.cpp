@@ -121,7 +121,7 @@ void MasterCheck::checkStoryOrderMasta(const TextTable& t, int ordersNum)
 void MasterCheck::checkUnlockMasta(const TextTable& t, int ordersNum)
 {
     const std::string f = "unlockMasta";
-    if (MC::lineCount(t) != Pro::AREA_NUMS) throw plat::DeveloperError("const値のエリア数とデータのエリア数が違う");
+    if (MC::lineCount(t) != Pro::AREA_NUMS) fail(f, "const値のエリア数とデータのエリア数が違う");
     for (size_t l = 1; l < t.size(); ++l) {
         needNo(t, f, l, static_cast<int>(l));
         // Locations 1 and 2 are open from the start; their rules are never consulted.

@@ -5,6 +5,7 @@
 #include "game/data/Savedata.h"
 #include "game/frame/Utility.h"
 #include "platform/core/Error.h"
+#include "platform/display/Container.h"
 
 #include <algorithm>
 
@@ -180,4 +181,14 @@ std::string Pro::getCharNameColor(std::string_view speaker)
     if (has({"村人D", "男の子", "青年C", "青年A", "村人E"})) return "#2940A0";
     if (has({"影"})) return "#999999";
     return "#CCCCCC";
+}
+
+void Pro::toEnabled(plat::DisplayObject* mc)
+{
+    if (!mc) return;
+    mc->setMouseEnabled(false);
+    if (auto* c = dynamic_cast<plat::Container*>(mc)) {
+        c->setMouseChildren(false);
+        for (const plat::Ref<plat::DisplayObject>& ch : c->children()) toEnabled(ch.get());
+    }
 }

@@ -22,6 +22,9 @@
 #include <vector>
 
 class Savedata;
+namespace plat {
+class DisplayObject;
+}
 
 class Pro {
 public:
@@ -104,6 +107,9 @@ public:
 
     /** Colour text of a speaker's lines. */
     static std::string getCharNameColor(std::string_view speaker);
+
+    /** Makes the object and everything inside it ignore touches (decorative children of pop-ups). */
+    static void toEnabled(plat::DisplayObject* mc);
 
     /** The save state the shared rules read; Savedata attaches itself while it lives (it must not outlive this registry). */
     void setSavedata(Savedata* savedata) { m_savedata = savedata; }

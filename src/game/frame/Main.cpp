@@ -10,11 +10,11 @@
 #include "game/frame/SceneController.h"
 #include "game/frame/SoundMaster.h"
 #include "game/frame/StartScene.h"
-#include "game/frame/TitleScene.h"
-#include "game/scenes/NoteSymbols.h"
 #include "game/phenomena/PhenomenonSymbols.h"
 #include "game/popups/StoryOrderCardSymbols.h"
 #include "game/scenes/LocationSymbols.h"
+#include "game/scenes/NoteSymbols.h"
+#include "game/scenes/SceneSymbols.h"
 #include "game/scenes/WidgetContext.h"
 #include "game/scenes/WidgetSymbols.h"
 #include "game/services/ServiceSymbols.h"
@@ -68,8 +68,8 @@ Main::~Main()
 void Main::registerSymbols(plat::SymbolLibrary& library)
 {
     library.bindClass<StartScene>("StartScene");
-    library.bindClass<TitleScene>("TitleScene");
     registerWidgetSymbols(library);
+    bindSceneSymbols(library);
     bindServiceSymbols(library);
     registerNotebookSymbols(library);
     bindPhenomenonSymbols(library);
@@ -179,7 +179,12 @@ void Main::start(plat::HostContext& host)
     sceneController->set_fps_ok_per(80);
     sceneController->set_fps_ok_sec(1);
     for (const char* name : kScenes)
-        sceneController->registScence(name, [this, n = std::string(name)] { return createScene(n); });
+        sceneController->registScence(
+            name, [this, n = std::string(name)] { return createScene(n); },
+            [this, n = std::string(name)] {
+                auto* lib = dynamic_cast<plat::SymbolLibrary*>(m_host->symbols);
+                return lib && lib->has(n) && lib->isBound(n);
+            });
     sceneController->setFpsSource([this] { return fps; });
     sceneController->setPushSupport(so.get(), [this] {
         KvPushIOS::create(push_app_id, push_client_id, push_domain, m_host->device.appDescriptor,

@@ -39,10 +39,22 @@ SceneController::~SceneController()
         loading->removeEventListener(m_frameListener);
 }
 
-void SceneController::registScence(const std::string& sceneClass, SceneFactory factory)
+void SceneController::registScence(const std::string& sceneClass, SceneFactory factory, std::function<bool()> available)
 {
     sceneArr.push_back(sceneClass);
     m_factories[sceneClass] = std::move(factory);
+    if (available)
+        m_available[sceneClass] = std::move(available);
+    else
+        m_available.erase(sceneClass);
+}
+
+bool SceneController::canBuild(const std::string& sceneClass) const
+{
+    if (!m_factories.count(sceneClass))
+        return false;
+    auto it = m_available.find(sceneClass);
+    return it == m_available.end() || it->second();
 }
 
 bool SceneController::countsForInterstitial() const
@@ -115,6 +127,10 @@ void SceneController::toTaikiFukki(bool interAD)
     // Only a request that can be carried out changes the running change's kind.
     if (!targetScene)
         return;
+    // With nothing held there is no scene to bring back; refusing here keeps
+    // the current scene instead of leaving the switcher without one.
+    if (!taikiScene)
+        throw DeveloperError("★ERROR:toTaikiFukkiは待機中のシーンが無い時には使えません！！");
     changeDiv = 2;
     interAD_display = interAD;
     if (countsForInterstitial())
@@ -164,15 +180,15 @@ void SceneController::swap()
     m_swapped = true;
     // The old scenes go.
     // The scene being left goes first, then the held scenes that were discarded.
+    // An add asked for after a replace, before this swap, still leaves the
+    // replaced scene behind, so the scene being left goes whatever the kind.
     std::vector<Ref<DisplayObject>> doomed;
-    if (changeDiv == 0 || changeDiv == 2) {
-        if (beforeScene)
-            doomed.push_back(beforeScene);
-        beforeScene = nullptr;
-        beforeClass.clear();
-    } else if (changeDiv == 1 && taikiScene) {
+    if (beforeScene)
+        doomed.push_back(beforeScene);
+    beforeScene = nullptr;
+    beforeClass.clear();
+    if (changeDiv == 1 && taikiScene)
         taikiScene->removeFromParent();
-    }
     for (auto& s : m_pendingDelete)
         if (std::find(doomed.begin(), doomed.end(), s) == doomed.end())
             doomed.push_back(s);

@@ -25,9 +25,12 @@ public:
     SceneController(plat::Container* main, AdManager* adManager, plat::Ref<plat::MovieClip> loading);
     ~SceneController();
 
-    void registScence(const std::string& sceneClass, SceneFactory factory);
     /** The registered scene classes, in registration order. */
     const std::vector<std::string>& sceneClasses() const { return sceneArr; }
+    /** available (optional) tells whether the factory can build the class yet (its art and code are there). */
+    void registScence(const std::string& sceneClass, SceneFactory factory, std::function<bool()> available = {});
+    /** A change to the class could build it now: registered, and available if that was given. */
+    bool canBuild(const std::string& sceneClass) const;
 
     void set_fps_ok_per(int percent = 80) { def_fps_ok_per = percent / 100.0; }
     void set_fps_ok_sec(double sec = 0.5) { def_fps_ok_sec = sec; }
@@ -37,6 +40,7 @@ public:
     void toScene(const std::string& sceneClass, bool interAD_display = true);
     /** Throws "★ERROR:addSceneは二回まで！！！" when two scenes are held already. */
     void addScene(const std::string& sceneClass, bool interAD_display = true);
+    /** Throws "★ERROR:toTaikiFukkiは待機中のシーンが無い時には使えません！！" when no scene is held. */
     void toTaikiFukki(bool interAD_display = true);
     /** Class of the most recently held scene, empty when none is held. */
     std::string getTaikiClass() const { return taikiScene ? taikiClass : std::string(); }
@@ -74,6 +78,7 @@ private:
     plat::Container* m_main;
     AdManager* m_ad;
     std::map<std::string, SceneFactory> m_factories;
+    std::map<std::string, std::function<bool()>> m_available;
     std::vector<std::string> sceneArr;
 
     std::string targetClass;

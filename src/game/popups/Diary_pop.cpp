@@ -8,6 +8,7 @@
 #include "game/frame/MyScroll.h"
 #include "game/frame/SoundMaster.h"
 #include "game/frame/Utility.h"
+#include "game/popups/Story_pop.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
@@ -42,8 +43,13 @@ Diary_pop::Diary_pop()
       depth_ue(child("depth_ue")),
       depth_shita(child("depth_shita")),
       fadeoutMC(child("fadeoutMC")),
-      close_btn(child("close_btn"))
+      close_btn(child("close_btn")),
+      story_pop(child<Story_pop>("story_pop")),
+      order_pop(child<OrderMovie_pop>("order_pop"))
 {
+    // Closed until a replay opens them (the placement shows them).
+    story_pop->to_stop();
+    order_pop->to_stop();
     // The whole diary fades in with its own opening.
     setSynchroBgAlpha(this, this);
     untouchable(child("setsumei_story"));
@@ -210,8 +216,20 @@ void Diary_pop::resetCurtain()
     m_curtainSteps = 0;
 }
 
-bool Diary_pop::startPlayer(int kind, int n) { return false; }
-bool Diary_pop::stepPlayer(int kind) { return false; }
+Story_pop* Diary_pop::player(int kind) const { return kind == MAIN_STORY ? story_pop : order_pop; }
+
+bool Diary_pop::stepPlayer(int kind)
+{
+    Story_pop* p = player(kind);
+    p->play_loop();
+    if (p->startFlg == 1)
+        return true;
+    if (p->endFlg == 1) {
+        p->endFlg = 0;
+        main->soundMaster->playBGM("notebgm");
+    }
+    return false;
+}
 
 void Diary_pop::play_loop()
 {
@@ -231,11 +249,12 @@ void Diary_pop::play_loop()
     }
     if ((tapMainStoryFlg != 0 || tapOrderFlg != 0) && standbyFlg == 1) {
         int kind = tapMainStoryFlg != 0 ? MAIN_STORY : ORDER_STORY;
-        busy = startPlayer(kind, kind == MAIN_STORY ? tapMainStoryFlg : tapOrderFlg);
+        // A replay shows the skip button: the story has been seen.
+        player(kind)->_start(kind == MAIN_STORY ? tapMainStoryFlg : tapOrderFlg, true);
         tapMainStoryFlg = tapOrderFlg = 0;
         resetCurtain();
-        if (busy)
-            return;
+        busy = true;
+        return;
     }
     if ((tapMainStoryFlg != 0 || tapOrderFlg != 0) && standbyFlg == 0) {
         // Counted in whole steps: the curtain is down after exactly CURTAIN_STEPS of them.
@@ -282,5 +301,7 @@ void Diary_pop::_remove()
     }
     if (main)
         main->myClickManager->removeEventListener(close_btn);
+    story_pop->_remove();
+    order_pop->_remove();
     Base_pop::_remove();
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 class MyScroll;
+class OrderMovie_pop;
+class Story_pop;
 
 class Diary_pop : public Base_pop {
 public:
@@ -70,9 +72,8 @@ private:
     void onRelease(plat::DisplayObject* entry);
     void resetCurtain();
 
-    // The story players replay through these; where a player is missing the replay is skipped.
-    bool startPlayer(int kind, int n);
-    /** Steps the player; true while it is open. */
+    Story_pop* player(int kind) const;
+    /** Steps the player; true while it is open. After a replay the notebook's music comes back. */
     bool stepPlayer(int kind);
 
     int closeFlg = 0;
@@ -92,6 +93,8 @@ private:
     plat::DisplayObject* depth_shita;
     plat::DisplayObject* fadeoutMC;
     plat::DisplayObject* close_btn;
+    Story_pop* story_pop;
+    OrderMovie_pop* order_pop;
     std::array<plat::MovieClip*, STORY_ENTRIES> m_story{};
     std::array<std::array<plat::MovieClip*, ORDERS_PER_GROUP>, ORDER_GROUPS> m_orders{};
 };

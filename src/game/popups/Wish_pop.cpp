@@ -49,12 +49,12 @@ void Wish_pop::fillChoices()
     for (int k = 1; k <= CHOICES; ++k) {
         auto i = static_cast<size_t>(k);
         plat::MovieClip* in = m_choices[i];
-        plat::DisplayObject* choice = in->parent();
         int order = i - 1 < hasseiList.size() ? hasseiList[i - 1] : 0;
         const OrderData* data = order > 0 ? pro->getOrder(order) : nullptr;
-        // A step that lists fewer orders shows fewer choices.
+        // A step that lists fewer orders shows fewer choices (the choice's
+        // own clip is animated by the dialog, so its face is hidden).
         view_orderList[i] = data ? order : 0;
-        choice->setVisible(data != nullptr);
+        in->setVisible(data != nullptr);
         if (!data) {
             jokenList[i] = 0;
             continue;

@@ -277,13 +277,16 @@ void LocationScene::_bag_btn()
 
 void LocationScene::_dispTouch() { dispTouchFlg = 1; }
 
+bool LocationScene::takesSlotTap(const OrderData* order, int slot)
+{
+    // An empty slot has no material to show a card of.
+    return order && order->getSozaiIndex(slot) != 0;
+}
+
 void LocationScene::_tapList(MyEvent& e)
 {
-    if (main->savedata->orderNo() == 0 || !orderData)
-        return;
     int slot = main->myClickManager->getKey(e);
-    // An empty slot has no material to show a card of.
-    if (orderData->getSozaiIndex(slot) == 0)
+    if (main->savedata->orderNo() == 0 || !takesSlotTap(orderData, slot))
         return;
     se(SoundMaster::SE_PUT_GLASS);
     tapListFlg = slot;

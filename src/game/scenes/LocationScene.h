@@ -47,6 +47,8 @@ public:
 
     /** Whether a location number can be entered (1..10); the callers check before they build the scene. */
     static bool isLocationNo(int n) { return n >= 1 && n <= 10; }
+    /** Whether a tap on order slot 1..3 is taken: an order is open and the slot names a material. */
+    static bool takesSlotTap(const OrderData* order, int slot);
     /** The music of a location ("location1".."location10"; "location1" otherwise). */
     static std::string musicOf(int location);
     /**

@@ -64,6 +64,9 @@ void LocationScene::layoutForDisplay()
     stopAtSegmentEnds(seeing_pop);
     if (sand_clock->totalFrames() > 1)
         sand_clock->addFrameScript(sand_clock->totalFrames(), [c = sand_clock] { c->stop(); });
+    // The sand level moves only as the scene steps it.
+    if (auto* level = sand_clock->findChild<plat::MovieClip>("_in._in"))
+        level->gotoAndStop(1);
 }
 
 // --- light and darkness ------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "platform/device/WebView.h"
 
 #include "platform/core/Error.h"
-#include "platform/device/HtmlScan.h"
+#include "platform/device/HtmlPage.h"
 #include "platform/net/Browser.h"
 #include "platform/net/HttpClient.h"
 

@@ -1,6 +1,7 @@
 #include "platform/text/Fonts.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Sanitizers.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -184,7 +185,7 @@ void Fonts::mapFace(std::string face, std::string family)
 
 } // namespace plat
 
-#if defined(__SANITIZE_ADDRESS__)
+#if WELL_ADDRESS_SANITIZER
 // fontconfig keeps the element arrays of its patterns as offsets from the
 // pattern, not as pointers, so a leak checker reports every pattern still alive
 // at exit (Pango's font caches and worker thread hold some) as lost.

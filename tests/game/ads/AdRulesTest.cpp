@@ -153,6 +153,14 @@ TEST_P(AdGeometry, FooterAndWallFollowTheDeviceDisplay)
     EXPECT_DOUBLE_EQ(close->y(), -e);
     EXPECT_EQ(wall.adUrl(), "http://portal.test/prof/index.php?app_id=100&v_no=1.2.0&width=620&height=" + std::to_string(h - 120));
     EXPECT_TRUE(fake(wall.adZengamen().view()).loads.empty()) << "nothing loads before the first opening";
+
+    // The interstitial's window sits in the middle of a taller display.
+    m.useInterAdMC();
+    InterAdMC& inter = *m.interAdMC();
+    fake(inter.ad1()->view()).finishLoad("Ad");
+    ASSERT_TRUE(m._start_interAdMC());
+    EXPECT_EQ(inter.ad1()->rect(), (plat::Rect{20, 230 + e, 600, 500}));
+    EXPECT_DOUBLE_EQ(inter.closeButton()->y(), 786 + e);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, AdGeometry,

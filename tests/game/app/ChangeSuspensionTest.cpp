@@ -4,7 +4,7 @@
 #include "GameRun.h"
 
 #include "game/frame/StartScene.h"
-#include "game/frame/TitleScene.h"
+#include "game/scenes/TitleScene.h"
 #include "game/services/ads/AdManager.h"
 #include "platform/display/Stage.h"
 

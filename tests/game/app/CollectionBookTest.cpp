@@ -201,7 +201,7 @@ TEST(CollectionBook, ABookWithFewerDotsThanPagesIsRefusedWhenMade)
       "ThreeDots": { "kind": "clip", "layers": [ { "symbol": "KaikiDot", "name": "dot1" }, { "symbol": "KaikiDot", "name": "dot2" },
                                                   { "symbol": "KaikiDot", "name": "dot3" } ] },
       "ThreeDotBook": { "kind": "clip", "frames": 10, "layers": [
-        { "symbol": "KaikiCollectBox", "name": "collectBox" }, { "symbol": "PopCloseButton", "name": "close_btn" },
+        { "symbol": "KaikiCollectBox", "name": "collectBox" }, { "symbol": "SettingCloseButton", "name": "close_btn" },
         { "symbol": "KaikiLeftButton", "name": "left_btn" }, { "symbol": "KaikiRightButton", "name": "right_btn" },
         { "symbol": "KaikiRow", "name": "listMC1" }, { "symbol": "KaikiRow", "name": "listMC2" }, { "symbol": "KaikiRow", "name": "listMC3" },
         { "symbol": "KaikiRow", "name": "listMC4" }, { "symbol": "KaikiRow", "name": "listMC5" }, { "symbol": "KaikiRow", "name": "listMC6" },

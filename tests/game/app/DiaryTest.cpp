@@ -4,7 +4,10 @@
 
 #include "game/data/OrderData.h"
 #include "game/frame/MyScroll.h"
+#include "game/frame/MySoundManager.h"
+#include "game/frame/SoundMaster.h"
 #include "game/popups/Diary_pop.h"
+#include "game/popups/Story_pop.h"
 #include "platform/display/MovieClip.h"
 #include "platform/text/TextField.h"
 
@@ -134,25 +137,52 @@ TEST(Diary, ADarkEntryRefusesAndStaysDark)
     EXPECT_DOUBLE_EQ(d.order(3)->colorTransform().redMultiplier, 0.3);
 }
 
-TEST(Diary, ASeenStoryReplaysAfterTheCurtain)
+TEST(Diary, ASeenStoryReplaysAfterTheCurtainAndTheDiaryWaitsWhereItWas)
 {
-    AtDiary d({{1, 2}}, {{2, 2}});
-    plat::DisplayObject* curtain = d.diary->child("fadeoutMC");
-    plat::DisplayObject* settingBtn = d.note->child("setting_btn");
-    d.tap(d.order(2));
-    EXPECT_EQ(d.diary->waitingOrder(), 2);
-    EXPECT_TRUE(d.diary->busy);
-    EXPECT_TRUE(curtain->visible());
-    EXPECT_FALSE(settingBtn->visible()) << "hidden while the replay's curtain runs";
-    d.g.frames(16);
-    EXPECT_LT(curtain->alpha(), 1);
-    d.g.frames(1);
-    EXPECT_DOUBLE_EQ(curtain->alpha(), 1) << "down after 18 steps";
-    d.g.frames(1);
-    EXPECT_EQ(d.diary->waitingOrder(), 0) << "the replay has been asked for";
-    EXPECT_FALSE(curtain->visible());
-    EXPECT_DOUBLE_EQ(curtain->alpha(), 0);
-    EXPECT_EQ(d.save().getOrderClearList(2), 2) << "a replay changes no state";
+    struct Case {
+        bool mainStory;
+        const char* player;
+    };
+    for (const Case c : {Case{false, "order_pop"}, Case{true, "story_pop"}}) {
+        AtDiary d({{1, 2}}, {{2, 2}});
+        plat::DisplayObject* curtain = d.diary->child("fadeoutMC");
+        plat::DisplayObject* settingBtn = d.note->child("setting_btn");
+        plat::DisplayObject* page = d.diary->child("_container");
+        auto* player = d.diary->child<Story_pop>(c.player);
+        d.diary->scroller()->OrderDepth(0.999); // a few units down from the top
+        d.g.frames(1);
+        double scrolled = page->y();
+        EXPECT_EQ(d.g.main().soundMaster->manager().nowBGM(), "notebgm");
+        d.tap(c.mainStory ? d.story(1) : d.order(2));
+        EXPECT_EQ(c.mainStory ? d.diary->waitingStory() : d.diary->waitingOrder(), c.mainStory ? 1 : 2);
+        EXPECT_TRUE(d.diary->busy);
+        EXPECT_TRUE(curtain->visible());
+        EXPECT_FALSE(settingBtn->visible()) << "hidden while the replay's curtain runs";
+        d.g.frames(16);
+        EXPECT_LT(curtain->alpha(), 1);
+        EXPECT_EQ(player->startFlg, 0);
+        d.g.frames(1);
+        EXPECT_DOUBLE_EQ(curtain->alpha(), 1) << "down after 18 steps";
+        d.g.frames(1);
+        ASSERT_EQ(player->startFlg, 1) << "the replay starts";
+        EXPECT_EQ(player->playStoryNo(), c.mainStory ? 1 : 2);
+        EXPECT_TRUE(player->child("skip_btn")->visible()) << "a seen story can be skipped";
+        EXPECT_FALSE(curtain->visible());
+        EXPECT_TRUE(d.diary->busy);
+
+        d.g.frames(3);
+        d.g.host().audio().clearEvents();
+        d.tap(player->child("skip_btn"));
+        ASSERT_TRUE(d.g.runUntil([&] { return player->startFlg == 0; }, 120));
+        d.g.frames(1);
+        EXPECT_FALSE(d.diary->busy);
+        EXPECT_TRUE(settingBtn->visible());
+        EXPECT_EQ(d.diary->startFlg, 1) << "back in the diary";
+        EXPECT_DOUBLE_EQ(page->y(), scrolled) << "where it was";
+        EXPECT_EQ(d.g.main().soundMaster->manager().nowBGM(), "notebgm") << "the notebook's music again";
+        EXPECT_EQ(d.save().getOrderClearList(2), 2) << "a replay changes no state";
+        EXPECT_EQ(d.save().getMainStoryClearFlg(1), 2);
+    }
 }
 
 TEST(Diary, ClosingClearsEveryNewMarkAndSavesOnlyWhenThereWasOne)

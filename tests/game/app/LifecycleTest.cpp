@@ -5,7 +5,7 @@
 #include "game/frame/Base_pop.h"
 #include "game/frame/SoundMaster.h"
 #include "game/frame/StartScene.h"
-#include "game/frame/TitleScene.h"
+#include "game/scenes/TitleScene.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/ads/JishaDriver.h"
 #include "platform/core/Clock.h"
@@ -120,16 +120,19 @@ TEST(Resumption, AwayTimeDecidesBetweenTheSceneAndTheTitle)
         if (c.forgetLastAppData)
             main.so->set("lastAppData", 0);
         s.g.resume(c.away);
-        ASSERT_TRUE(s.g.finishChange()) << c.what;
-        EXPECT_EQ(s.g.scenes().currentClass(), c.toTitle ? "TitleScene" : "GameScene") << c.what;
         if (c.toTitle) {
-            EXPECT_EQ(s.log, (std::vector<std::string>{"GameScene._chudan", "GameScene._remove", "GameScene._delete"})) << c.what;
+            // What the resumption itself does, before the title starts its own music and ad.
             EXPECT_EQ(main.adManager->zengamenCnt, 0) << c.what;
             EXPECT_EQ(main.adManager->interAdMC()->clearCount(), clears + 1) << c.what;
             EXPECT_EQ(main.adManager->interAdMC()->sceneChangeCnt(), 0) << c.what;
             EXPECT_FALSE(main.ad_fotter->started()) << c.what << ": every ad frame is stopped";
             EXPECT_FALSE(s.musicPlays()) << c.what << ": the music is stopped";
             EXPECT_EQ(main.soundMaster->manager().nowBGM(), "") << c.what;
+        }
+        ASSERT_TRUE(s.g.finishChange()) << c.what;
+        EXPECT_EQ(s.g.scenes().currentClass(), c.toTitle ? "TitleScene" : "GameScene") << c.what;
+        if (c.toTitle) {
+            EXPECT_EQ(s.log, (std::vector<std::string>{"GameScene._chudan", "GameScene._remove", "GameScene._delete"})) << c.what;
         } else {
             EXPECT_EQ(s.log, (std::vector<std::string>{"GameScene._chudan", "GameScene._active"})) << c.what;
             EXPECT_EQ(main.adManager->zengamenCnt, 3) << c.what;

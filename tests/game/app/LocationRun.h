@@ -9,6 +9,7 @@
 #include "game/field/ItemObject.h"
 #include "game/field/stages/CycleStage.h"
 #include "game/scenes/LocationScene.h"
+#include "platform/display/InputRouter.h"
 #include "platform/display/Stage.h"
 #include "platform/sound/FakeAudioBackend.h"
 
@@ -61,12 +62,22 @@ struct LocationRun {
         g.host().tap(p.x, p.y + dy);
     }
 
-    /** A tap on field object slot i at its centre. */
+    /** A tap on field object slot i, on a point of its drawing that takes the touch. */
     void tapObject(int i)
     {
-        plat::Point p = stagePoint(stage()->fieldObject(i));
-        g.host().tap(p.x, p.y - 20);
-        g.frames(1);
+        plat::DisplayObject* o = stage()->fieldObject(i);
+        plat::Rect b = o->getBounds(nullptr);
+        plat::Point c = stagePoint(o);
+        auto& input = g.host().stage().input();
+        for (double dy = 0; dy <= b.height / 2; dy += 4)
+            for (double dx = 0; dx <= b.width / 2; dx += 4)
+                for (plat::Point p : {plat::Point{c.x + dx, c.y - dy}, plat::Point{c.x - dx, c.y + dy}})
+                    if (input.hitTarget(p.x, p.y) == o) {
+                        g.host().tap(p.x, p.y);
+                        g.frames(1);
+                        return;
+                    }
+        ADD_FAILURE() << "no point of " << o->name() << " takes a touch";
     }
 
     /** Steps until slot i's tap cycle is idle again (or max frames). */

@@ -5,7 +5,7 @@
 #include "support/LoopbackServer.h"
 
 #include "game/frame/StartScene.h"
-#include "game/frame/TitleScene.h"
+#include "game/scenes/TitleScene.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/notify/MyDB.h"
 #include "platform/display/Stage.h"

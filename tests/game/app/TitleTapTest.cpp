@@ -1,10 +1,10 @@
-// Taps on the placeholder title through the tap layer, with the host's real
-// pointer routing.
+// Taps on the title's start button through the tap layer, with the host's
+// real pointer routing.
 #include "GameRun.h"
 
 #include "game/data/Savedata.h"
 #include "game/frame/MyClickManager.h"
-#include "game/frame/TitleScene.h"
+#include "game/scenes/TitleScene.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
 #include "platform/sound/FakeAudioBackend.h"
@@ -22,8 +22,9 @@ struct AtTitle {
     {
         EXPECT_TRUE(g.runUntil([&] { return g.started("TitleScene"); }, 200));
         EXPECT_TRUE(g.finishChange());
+        g.frames(26); // the title movie's black cover has faded and left
         title = dynamic_cast<TitleScene*>(g.scenes().currentScene());
-        button = title->child("start_btn");
+        button = title->child("titleMovie.start_btn._in");
         plat::Rect b = button->getBounds(&g.host().stage());
         centre = {b.x + b.width / 2, b.y + b.height / 2};
         g.host().audio().clearEvents();
@@ -64,7 +65,7 @@ TEST(TitleTaps, AClickFromAChildKeepsItsTargetAsItBubbles)
     EXPECT_EQ(seen[0].current, s.button);
     EXPECT_EQ(seen[1].current, &s.g.main());
     EXPECT_EQ(seen[0].key, 0) << "a key is read only when the registered object itself is the target";
-    EXPECT_EQ(s.title->startTaps(), 1);
+    EXPECT_EQ(s.g.scenes().currentClass(), "GameScene") << "the start button leads into the well at once";
     EXPECT_EQ(s.g.host().audio().playCount("putglass"), 1) << "the click sound";
 }
 
@@ -80,7 +81,8 @@ TEST(TitleTaps, APressThatLeavesTheButtonIsCancelled)
     s.g.host().move(s.centre.x, s.centre.y); // back on it: the press does not revive
     s.g.host().release(s.centre.x, s.centre.y);
     s.g.frames(1);
-    EXPECT_EQ(s.title->startTaps(), 0);
+    EXPECT_EQ(s.g.scenes().currentClass(), "TitleScene");
+    EXPECT_FALSE(s.g.scenes().isChanging());
     EXPECT_EQ(s.g.host().audio().playCount("putglass"), 0);
 }
 
@@ -110,7 +112,7 @@ TEST(TitleTaps, InputScriptsReachTheButtonByItsPath)
 {
     AtTitle s;
     EXPECT_EQ(s.title->name(), "TitleScene") << "scenes are named by their class";
-    s.g.host().tap("root.TitleScene.start_btn");
+    s.g.host().tap("root.TitleScene.titleMovie.start_btn._in");
     s.g.frames(1);
-    EXPECT_EQ(s.title->startTaps(), 1);
+    EXPECT_EQ(s.g.scenes().currentClass(), "GameScene");
 }

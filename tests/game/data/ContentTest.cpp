@@ -54,18 +54,21 @@ TEST(ShippedContent, LoadsAndKeepsEveryRuleTheCodeReliesOn)
     EXPECT_EQ(pro->ORDERS_NUM, 33);
     EXPECT_EQ(pro->HISTORY_LIMIT, 11);
     EXPECT_EQ(pro->KAIKI_NUMS, 20);
+    // Beyond the start-up checks (three orders in range): step s offers exactly 3s-2, 3s-1 and 3s.
     for (int s = 1; s <= pro->HISTORY_LIMIT; ++s) {
         const std::vector<int>& offered = pro->storyOrderMasta.getHasseiOrder(s);
-        ASSERT_GE(offered.size(), 3u) << "step " << s << " offers three orders";
-        for (size_t i = 0; i < 3; ++i) EXPECT_NE(pro->getOrder(offered[i]), nullptr);
+        EXPECT_EQ(offered, (std::vector<int>{3 * s - 2, 3 * s - 1, 3 * s})) << "step " << s;
+        for (int o : offered) EXPECT_EQ(pro->getOrder(o)->getNo(), o) << "step " << s << " offers an order the table holds";
     }
     for (int k = 1; k <= pro->KAIKI_NUMS; ++k) {
         const KaikiMasta& m = pro->getKaikiMasta(k);
-        EXPECT_TRUE(PlaceCode::isValid(m.getHasseiAreaNo())) << "phenomenon " << k;
+        EXPECT_EQ(m.getNo(), k);
         // Outside a location the own level reads 0: a level condition there could never be met.
         if (m.getHasseiAreaNo() < 1 || m.getHasseiAreaNo() > Pro::AREA_NUMS) {
             EXPECT_LE(m.getJokenAreaLv(), 0) << "phenomenon " << k << " could never happen";
         }
+        // Ten locations of three levels: a total above 30 could never be reached.
+        EXPECT_LE(m.getJokenTotalLv(), Pro::AREA_NUMS * 3) << "phenomenon " << k << " could never happen";
     }
     for (int n = 1; n <= 14; ++n) EXPECT_GE(pro->getStoryFile(n).length(), 1) << "storyMasta" << n;
     for (int n = 1; n <= 33; ++n) {
@@ -93,7 +96,7 @@ TEST(BrokenContent, StopsStartUpWithADeveloperErrorNamingTheField)
         std::function<void(MasterTexts&)> edit;
         std::string message; // a part of the error text
     } cases[] = {
-        {"nine unlock rules", [](MasterTexts& t) { dropLastLine(t, "unlockMasta"); }, "const値のエリア数とデータのエリア数が違う"},
+        {"nine unlock rules", [](MasterTexts& t) { dropLastLine(t, "unlockMasta"); }, "unlockMasta: const値のエリア数とデータのエリア数が違う"},
         {"29 materials", [](MasterTexts& t) { dropLastLine(t, "sozaiMasta"); }, "sozaiMasta: const値の素材数とデータの素材数が違う"},
         {"32 orders", [](MasterTexts& t) { dropLastLine(t, "ordermasta"); }, "ordermasta: const値の依頼数"},
         {"ten story steps", [](MasterTexts& t) { dropLastLine(t, "storyOrderMasta"); }, "storyOrderMasta: const値のストーリー数"},
@@ -128,6 +131,7 @@ TEST(BrokenContent, StopsStartUpWithADeveloperErrorNamingTheField)
     }
 }
 
+// Named like every other table's error.
 TEST(BrokenContent, TheUnlockCountErrorIsTheExactText)
 {
     MasterTexts t = fixture::texts();
@@ -136,7 +140,7 @@ TEST(BrokenContent, TheUnlockCountErrorIsTheExactText)
         Pro pro(std::move(t));
         FAIL();
     } catch (const plat::DeveloperError& e) {
-        EXPECT_STREQ(e.what(), "const値のエリア数とデータのエリア数が違う");
+        EXPECT_STREQ(e.what(), "★ERROR:unlockMasta: const値のエリア数とデータのエリア数が違う");
     }
 }
 

@@ -40,8 +40,17 @@ TEST(Assets, EverySymbolIsMadeAndPlaysThroughEveryFrame)
     plat::SymbolLibrary& lib = *l.g->assets().symbols;
     std::vector<std::string> names = lib.symbolNames();
     ASSERT_GT(names.size(), 100u);
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name + " (" + lib.fileOf(name) + ")");
+    // A location scene is made for the location the map chose: make it for each of them.
+    for (int area = 2; area <= 10; ++area)
+        names.push_back("LocationScene@" + std::to_string(area));
+    for (std::string name : names) {
+        int area = 1;
+        if (size_t at = name.find('@'); at != std::string::npos) {
+            area = std::stoi(name.substr(at + 1));
+            name.resize(at);
+        }
+        l.g->main().selectLocateNo = area;
+        SCOPED_TRACE(name + " (" + lib.fileOf(name) + ") at location " + std::to_string(area));
         try {
             plat::Ref<plat::DisplayObject> o = lib.create(name);
             if (auto* clip = dynamic_cast<plat::MovieClip*>(o.get()))

@@ -219,6 +219,38 @@ TEST_F(Switcher, RequestsBeforeTheSwapLoseNoScene)
     }
 }
 
+TEST_F(Switcher, AReturnWithNothingHeldIsRefusedAndChangesNothing)
+{
+    sc->toScene("GameScene");
+    runChange();
+    log.clear();
+    try {
+        sc->toTaikiFukki();
+        FAIL() << "a return needs a held scene";
+    } catch (const DeveloperError& e) {
+        EXPECT_EQ(std::string(e.what()), "★ERROR:toTaikiFukkiは待機中のシーンが無い時には使えません！！");
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(sc->isStarted());
+    EXPECT_EQ(sc->currentClass(), "GameScene");
+    for (int i = 0; i < 30; ++i) frame(); // nothing runs a change
+    EXPECT_TRUE(onDisplay("GameScene"));
+}
+
+TEST_F(Switcher, AnAddAskedForAfterAReplaceBeforeTheSwapDeletesTheSceneLeft)
+{
+    sc->toScene("GameScene");
+    runChange();
+    log.clear();
+    sc->toScene("MapScene");
+    frame(); // the curtain is closing
+    sc->addScene("LocationScene");
+    runChange();
+    EXPECT_EQ(log, (std::vector<std::string>{"GameScene._remove", "GameScene._delete", "LocationScene._start"}));
+    EXPECT_FALSE(onDisplay("GameScene")) << "no removed scene stays on the display";
+    EXPECT_TRUE(onDisplay("LocationScene"));
+}
+
 TEST_F(Switcher, RequestWhileWaitingAtElevenDeletesTheUnstartedScene)
 {
     sc->toScene("GameScene");

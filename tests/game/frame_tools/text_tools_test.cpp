@@ -79,9 +79,14 @@ TEST(TextReplace, AFieldThatIsGoneIsLeftAlone)
 {
     auto f = field();
     f->setText("NNN");
+    plat::WeakRef<plat::TextField> watch(f);
     TextReplace r(*f);
+    const std::string templ = r.getTemplate();
     f = nullptr;
-    r.replace({{"NNN", "1"}}); // nothing to fill, nothing to crash on
+    EXPECT_EQ(watch.get(), nullptr) << "the filler keeps its field alive";
+    r.replace({{"NNN", "1"}}); // nothing to fill: a write would reach freed memory (the sanitizer build reports it)
+    EXPECT_EQ(r.getTemplate(), templ);
+    EXPECT_EQ(TextReplace::fill(templ, {{"NNN", "1"}}).find("NNN"), std::string::npos) << "the filling itself still works";
 }
 
 // --- TextWrite -----------------------------------------------------------------------

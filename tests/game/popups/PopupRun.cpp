@@ -69,6 +69,10 @@ PopupRun::PopupRun() : g(options())
     g.main().addChild(m_owner);
     // The owner's loop captures this; the owner leaves the display with the run.
     m_owner->addEventListener(plat::EventType::ENTER_FRAME, [this](plat::Event&) {
+        if (m_loop) {
+            m_loop();
+            return;
+        }
         for (Base_pop* p : m_stepped)
             p->play_loop();
     });

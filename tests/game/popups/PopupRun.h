@@ -42,8 +42,10 @@ public:
             m_stepped.push_back(pop);
         return pop;
     }
-    /** Steps these pop-ups, in this order, instead of the ones added (a scene's priority order). */
-    void stepOnly(std::vector<Base_pop*> pops) { m_stepped = std::move(pops); }
+    /** Steps a pop-up made elsewhere (a shared one of the application object) too. */
+    void step(Base_pop* pop) { m_stepped.push_back(pop); }
+    /** Replaces the stepping of the pop-ups by a loop of the test's own (a scene's priority order). */
+    void setLoop(std::function<void()> loop) { m_loop = std::move(loop); }
 
     /** A tap at the centre of the object at path (under the owner), delivered in the next frame, which runs. */
     void tap(const std::string& path);
@@ -60,4 +62,5 @@ private:
     GameRun g;
     plat::Ref<plat::MovieClip> m_owner;
     std::vector<Base_pop*> m_stepped;
+    std::function<void()> m_loop;
 };

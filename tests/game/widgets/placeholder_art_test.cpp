@@ -54,7 +54,13 @@ TEST_F(PlaceholderArt, EveryWidgetSymbolBuildsAsItsClassAndPlaysThrough)
                                "IconGuide", "SelfHidingMC", "StrawEffect", "SchoolGhost", "HourglassLight", "BgGuide"}) {
         ASSERT_TRUE(s_lib->isBound(symbol)) << symbol;
         plat::Ref<plat::MovieClip> clip = s_lib->createClip(symbol);
-        for (int f = 1; f <= clip->totalFrames(); ++f) clip->gotoAndStop(f);
+        ASSERT_TRUE(clip) << symbol;
+        EXPECT_NE(typeid(*clip), typeid(plat::MovieClip)) << symbol << " was built as a plain clip";
+        // Every frame can be shown, and showing it lands on it (a frame script may not send it elsewhere).
+        for (int f = 1; f <= clip->totalFrames(); ++f) {
+            clip->gotoAndStop(f);
+            EXPECT_EQ(clip->currentFrame(), f) << symbol << " frame " << f;
+        }
     }
     for (int k = 1; k <= 10; ++k) EXPECT_TRUE(s_lib->isBound("Wisp_" + std::to_string(k)));
 }

@@ -1,4 +1,4 @@
-#include "platform/device/HtmlScan.h"
+#include "platform/device/HtmlPage.h"
 #include "platform/device/WebView.h"
 #include "platform/net/HttpClient.h"
 #include "support/LoopbackServer.h"
@@ -10,7 +10,7 @@
 
 using namespace plat;
 
-TEST(HtmlScan, TitleAndFirstLink)
+TEST(HtmlPage, TitleAndFirstLink)
 {
     struct Case { const char* html; const char* title; const char* link; };
     const Case cases[] = {
@@ -39,7 +39,7 @@ TEST(HtmlScan, TitleAndFirstLink)
     }
 }
 
-TEST(HtmlScan, AShiftJisPageIsReadInTheCharsetItDeclares)
+TEST(HtmlPage, AShiftJisPageIsReadInTheCharsetItDeclares)
 {
     // "ページ" in Shift_JIS.
     std::string html = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
@@ -47,7 +47,7 @@ TEST(HtmlScan, AShiftJisPageIsReadInTheCharsetItDeclares)
     EXPECT_EQ(readHtmlPage(html).title, "ページ");
 }
 
-TEST(HtmlScan, LinksResolveAgainstThePage)
+TEST(HtmlPage, LinksResolveAgainstThePage)
 {
     struct Case { const char* base; const char* ref; const char* want; };
     const Case cases[] = {
@@ -65,7 +65,7 @@ TEST(HtmlScan, LinksResolveAgainstThePage)
 }
 
 // Every example of RFC 3986 section 5.4, normal and abnormal.
-TEST(HtmlScan, ResolvesEveryExampleOfTheUriStandard)
+TEST(HtmlPage, ResolvesEveryExampleOfTheUriStandard)
 {
     const char* base = "http://a/b/c/d;p?q";
     struct Case { const char* ref; const char* want; };

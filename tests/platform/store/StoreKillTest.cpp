@@ -1,5 +1,6 @@
 // A flush is all or nothing: a process killed at any moment of a flush leaves
 // a file that opens and holds exactly one complete record.
+#include "platform/core/Sanitizers.h"
 #include "platform/store/PersistentStore.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using plat::StoreValue;
 namespace {
 
 // Forking is slow under AddressSanitizer; that build looks for memory errors, so fewer rounds serve it.
-#if defined(__SANITIZE_ADDRESS__)
+#if WELL_ADDRESS_SANITIZER
 constexpr int kRounds = 50;
 #else
 constexpr int kRounds = 200;

@@ -1,4 +1,5 @@
 // Japanese layout through the pinned fonts: real metrics, wrapping, indices in UTF-16 units, painting.
+#include "platform/core/Sanitizers.h"
 #include "platform/text/Fonts.h"
 #include "platform/text/TextField.h"
 
@@ -267,3 +268,14 @@ TEST(TextPainting, BackgroundAndBorderFillTheBox)
 }
 
 } // namespace
+
+#if WELL_ADDRESS_SANITIZER
+extern "C" const char* __lsan_default_suppressions();
+
+// fontconfig's patterns look lost to the leak checker at exit; the suppression
+// must be in place in any sanitizer build, whichever compiler made it.
+TEST(FontLeakReport, TheSanitizerBuildSuppressesFontconfigsPatterns)
+{
+    EXPECT_NE(std::string(__lsan_default_suppressions()).find("leak:libfontconfig.so"), std::string::npos);
+}
+#endif

@@ -55,8 +55,7 @@ CycleStage::CycleStage(const StageSpec& spec) : m_spec(spec)
         m_damage[i] = o->child<plat::MovieClip>("_in._in");
         m_anim[i] = o->child<plat::MovieClip>(s.animation);
         m_damage[i]->gotoAndStop(1);
-        if (m_anim[i] != m_damage[i])
-            stopAtLastFrame(m_anim[i]);
+        stopAtLastFrame(m_anim[i]);
     }
     for (int i = 1; i <= SLOTS; ++i)
         createBlackShadow(m_in[i]);

@@ -1,4 +1,4 @@
-#include "platform/device/HtmlScan.h"
+#include "platform/device/HtmlPage.h"
 
 #include <glib.h>
 #include <libxml/HTMLparser.h>
