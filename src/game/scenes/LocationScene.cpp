@@ -15,7 +15,6 @@
 #include "game/frame/SoundMaster.h"
 #include "game/frame/TextReplace.h"
 #include "game/frame/Utility.h"
-#include "game/popups/Order_Detail_pop.h"
 #include "game/scenes/Hannya.h"
 #include "game/scenes/MustItemList.h"
 #include "game/scenes/OrderListContainer.h"
