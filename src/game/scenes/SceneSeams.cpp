@@ -281,7 +281,7 @@ bool TitleScene::openResetDialog()
 
 void TitleScene::removeOwnPops()
 {
-    // Stopped before they leave the display: the parent may hold their last reference.
+    // Taken off the scene last: the scene held the only reference to each.
     if (auto* push = dynamic_cast<Push_pop*>(_push_pop.get())) {
         push->_remove();
         push->stop();
