@@ -283,13 +283,13 @@ void TitleScene::removeOwnPops()
 {
     if (auto* push = dynamic_cast<Push_pop*>(_push_pop.get())) {
         push->_remove();
+        push->stop(); // before leaving the scene, which may hold its last reference
         push->removeFromParent();
-        push->stop();
     }
     if (Base_pop* reset = reset_pop.pop()) {
         reset->_remove();
-        reset->removeFromParent();
         reset->stop();
+        reset->removeFromParent();
     }
 }
 
