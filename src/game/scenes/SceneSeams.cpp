@@ -281,15 +281,16 @@ bool TitleScene::openResetDialog()
 
 void TitleScene::removeOwnPops()
 {
+    // Each is stopped before it leaves the scene: the scene may hold its last reference.
     if (auto* push = dynamic_cast<Push_pop*>(_push_pop.get())) {
         push->_remove();
-        push->removeFromParent();
         push->stop();
+        push->removeFromParent();
     }
     if (Base_pop* reset = reset_pop.pop()) {
         reset->_remove();
-        reset->removeFromParent();
         reset->stop();
+        reset->removeFromParent();
     }
 }
 
