@@ -282,11 +282,13 @@ bool TitleScene::openResetDialog()
 void TitleScene::removeOwnPops()
 {
     if (auto* push = dynamic_cast<Push_pop*>(_push_pop.get())) {
+        plat::Ref<plat::DisplayObject> keep(push); // the display held the last reference
         push->_remove();
         push->removeFromParent();
         push->stop();
     }
     if (Base_pop* reset = reset_pop.pop()) {
+        plat::Ref<plat::DisplayObject> keep(reset);
         reset->_remove();
         reset->removeFromParent();
         reset->stop();
