@@ -548,7 +548,7 @@ wasurena = field_object("Mountain", "wasurenaMC", [
     fill(GOLD), circle(-30, -14, 2), circle(0, -26, 2), circle(32, -10, 2),
 ], "勿忘草", kind="sway")
 SYMS_STAGE["MountainCrow"] = clip([{"layer": "c", "keyframes": [
-    {"frame": 1, "shape": [fill("#050505"), path("M -30 0 Q -10 -20 0 -4 Q 10 -20 30 0 Q 10 -8 0 4 Q -10 -8 -30 0 Z")], "name": "c", "x": -400, "y": -40, "tween": True},
+    {"frame": 1, "shape": [fill("#050505"), path("M -64 0 Q -24 -40 0 -8 Q 24 -40 64 0 Q 22 -16 0 8 Q -22 -16 -64 0 Z"), circle(0, -2, 7), fill("#1a1210"), poly(6, -4, 16, 0, 6, 2)], "name": "c", "x": -400, "y": -40, "tween": True},
     {"frame": 80, "x": 0, "y": 0, "tween": True},
     {"frame": 120, "x": 420, "y": -60}]}], frames=120)
 kaiki_clip("MountainZizou", [fill("#6a6a6a"), path("M -26 60 L -30 -10 Q -30 -50 0 -54 Q 30 -50 30 -10 L 26 60 Z"),
