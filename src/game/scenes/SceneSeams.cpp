@@ -297,15 +297,18 @@ bool TitleScene::openResetDialog()
 
 void TitleScene::removeOwnPops()
 {
+    // Taken off the scene last: the scene held the only reference to each.
     if (auto* push = dynamic_cast<Push_pop*>(_push_pop.get())) {
+        plat::Ref<plat::DisplayObject> keep(push); // the display held the last reference
         push->_remove();
-        push->removeFromParent();
         push->stop();
+        push->removeFromParent();
     }
     if (Base_pop* reset = reset_pop.pop()) {
+        plat::Ref<plat::DisplayObject> keep(reset);
         reset->_remove();
-        reset->removeFromParent();
         reset->stop();
+        reset->removeFromParent();
     }
 }
 

@@ -161,8 +161,6 @@ TEST(Map, ALockedLocationTakesNoTap)
 TEST(Map, WhileTheLocationSceneCannotBeBuiltTheTapIsRefusedAndTheMapStays)
 {
     AtMap s(false);
-    // As while the location's art or class is missing.
-    s.g.scenes().registScence("LocationScene", [] { return plat::Ref<plat::DisplayObject>(); }, [] { return false; });
     s.g.host().tap("root.MapScene.mapMC.area_btn1");
     s.g.frames(3);
     EXPECT_EQ(s.g.scenes().currentClass(), "MapScene");
