@@ -8,6 +8,7 @@
 #include "game/field/stages/StageTable.h"
 #include "game/frame/Main.h"
 #include "game/phenomena/Except_pop.h"
+#include "game/popups/Bag_pop.h"
 #include "game/popups/Order_Detail_pop.h"
 #include "game/popups/Setting_pop.h"
 #include "game/frame/MyClickManager.h"
@@ -375,7 +376,17 @@ bool LocationScene::openSettings()
     return true;
 }
 
-bool LocationScene::openBag() { return false; }
+bool LocationScene::openBag()
+{
+    Bag_pop* b = sharedPop<Bag_pop>(*main, "Bag_pop", &Main::_bag_btn);
+    if (!b)
+        return false;
+    bag = b;
+    // The leaving scene closes the bag it opened, so it never stays over a scene that does not step it.
+    bag->myUser = plat::WeakRef<plat::DisplayObject>(this);
+    bag->_start();
+    return true;
+}
 
 bool LocationScene::openOrderDetail(int slot)
 {
@@ -505,10 +516,20 @@ bool LocationScene::my_loop()
         if (setting->startFlg == 1)
             return true;
     }
-    // 5. The bag is not in the game yet.
+    // 5.
     if (tapBagBtnFlg == 1) {
         tapBagBtnFlg = 0;
         if (openBag())
+            return true;
+    }
+    if (bag && bag->startFlg == 1) {
+        if (bag->kaikiHasseiFlg == Bag_pop::KAIKI_NO && bag->pop_statsFlg == 2) {
+            bag->kaikiHasseiFlg = 0;
+            callExcept(Bag_pop::KAIKI_NO);
+            return true;
+        }
+        bag->play_loop();
+        if (bag->startFlg == 1)
             return true;
     }
     // 6.-7. The notices are not in the game yet; the order card is.

@@ -27,6 +27,7 @@ class Bitmap;
 class TextField;
 } // namespace plat
 
+class Bag_pop;
 class CycleStage;
 class Except_pop;
 class Hannya;
@@ -186,6 +187,7 @@ private:
     // The shared pop-ups this scene has used (held from their first use on).
     Setting_pop* setting = nullptr;
     Except_pop* except = nullptr;
+    Bag_pop* bag = nullptr;
     Order_Detail_pop* orderDetail = nullptr;
     const OrderData* orderData = nullptr;
     plat::Ref<plat::DisplayObject> m_stageRef;
