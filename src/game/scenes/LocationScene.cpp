@@ -9,6 +9,8 @@
 #include "game/frame/Main.h"
 #include "game/phenomena/Except_pop.h"
 #include "game/popups/Bag_pop.h"
+#include "game/popups/Dokuhaku_pop.h"
+#include "game/popups/FindItem_pop.h"
 #include "game/popups/Order_Detail_pop.h"
 #include "game/popups/Setting_pop.h"
 #include "game/frame/MyClickManager.h"
@@ -117,6 +119,7 @@ LocationScene::LocationScene() : main(Main::getInstance())
         main->soundMaster->stopBGM();
     // 2.
     layoutForDisplay();
+    makeNotices();
     // 3.
     orderNo = main->savedata->orderNo();
     orderData = main->pro->getOrder(orderNo);
@@ -229,6 +232,7 @@ void LocationScene::_delete()
 {
     sand_clock->stop();
     main->releaseSharedPops(this);
+    releaseNotices();
     listMC->_remove();
     interfaceObjects.clear();
     if (wispContainer) {
@@ -398,14 +402,8 @@ bool LocationScene::openOrderDetail(int slot)
     orderDetail->_start(orderNo, slot);
     return true;
 }
-bool LocationScene::openMonologue(const std::string& line)
-{
-    lastMonologue = line;
-    return false;
-}
 bool LocationScene::openHint(int) { return false; }
 bool LocationScene::openVillagerExplanation() { return false; }
-bool LocationScene::openFindCard(int) { return false; }
 bool LocationScene::openCoolingNotice(int) { return false; }
 
 // --- the frame ---------------------------------------------------------------------------------------
@@ -532,8 +530,8 @@ bool LocationScene::my_loop()
         if (bag->startFlg == 1)
             return true;
     }
-    // 6.-7. The notices are not in the game yet; the order card is.
-    if (noticesOpen())
+    // 6.-7. The notices, then the order card.
+    if (stepNotices())
         return true;
     if (orderDetail && orderDetail->startFlg == 1) {
         orderDetail->play_loop();

@@ -8,6 +8,7 @@
 #include "game/data/Savedata.h"
 #include "game/field/ItemObject.h"
 #include "game/field/stages/CycleStage.h"
+#include "game/popups/Dokuhaku_pop.h"
 #include "game/scenes/LocationScene.h"
 #include "platform/display/InputRouter.h"
 #include "platform/display/Stage.h"
@@ -34,9 +35,15 @@ struct LocationRun {
     /** Opens an order as the well does (the stock stays as it is). */
     void openOrder(int order) { save().setOrderNo(order); }
 
+    /** False: every material counts as seen before, so no first-find card covers the field. */
+    bool findCards = false;
+
     /** Enters location n over the held map and waits until its curtain has gone. */
     void enter(int n)
     {
+        if (!findCards)
+            for (int m = 1; m <= pro().SOZAI_NUMS; ++m)
+                save().setNewItemViewLogs(m, 1);
         g.main().selectLocateNo = n;
         g.scenes().addScene("LocationScene");
         ASSERT_TRUE(g.finishChange());
@@ -92,6 +99,17 @@ struct LocationRun {
                     return false;
             return true;
         }, max);
+    }
+
+    /** Taps the open monologue closed once it has come in, and waits for its fade. */
+    bool closeMonologue()
+    {
+        auto* m = scene()->monologue();
+        if (!m || m->startFlg != 1)
+            return false;
+        g.runUntil([&] { return scene()->monologue()->statsFlg == 2; }, 30);
+        g.host().tap(320, 300);
+        return g.runUntil([&] { return m->startFlg == 0; }, 30);
     }
 
     int plays(const char* sound) { return g.host().audio().playCount(sound); }
