@@ -172,6 +172,29 @@ protected:
     }
 };
 
+/** 12: the school's ghost; the stage runs it to its end and reports through viewGhostFlg. */
+class SchoolGhost : public Hosted<School> {
+public:
+    static constexpr int GHOST_ENDED = 4;
+    SchoolGhost() : Hosted(121, "学校") {}
+    void step(Except_pop& p) override
+    {
+        if (p.statsFlg == m_wait && m_stage && m_stage->viewGhostFlg == GHOST_ENDED) {
+            m_stage->viewGhostFlg = 0;
+            m_ended = true;
+            p.statsFlg = Except_pop::STATE_END;
+        }
+    }
+    // The step that sees the end reports busy.
+    bool busy(int state) const override { return state != m_wait || m_ended; }
+
+protected:
+    void answered(Except_pop&) override {}
+
+private:
+    bool m_ended = false;
+};
+
 /** 13: a baby's crying restarts at the tap; the end comes two seconds later. */
 class CryingBaby : public Hosted<Hospital> {
 public:
@@ -324,6 +347,7 @@ void registerHostedPerformances()
 {
     Except_pop::registerPerformance(4, make<BagEyes>());
     Except_pop::registerPerformance(11, make<BlackShadow>());
+    Except_pop::registerPerformance(12, make<SchoolGhost>());
     Except_pop::registerPerformance(13, make<CryingBaby>());
     Except_pop::registerPerformance(14, make<Mask>());
     Except_pop::registerPerformance(16, make<Statue>());
