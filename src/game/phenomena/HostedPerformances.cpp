@@ -31,6 +31,13 @@ void stopSound(Except_pop& p, const char* se)
         s->stopSE(se);
 }
 
+/** The player's dim layer would veil the host the player waits on; it is back for the next performance. */
+void showDim(Except_pop& p, bool on)
+{
+    if (plat::DisplayObject* bg = p.findChild("_bg"))
+        bg->setVisible(on);
+}
+
 bool atLastFrame(const plat::MovieClip& c) { return c.currentFrame() == c.totalFrames(); }
 
 int labelFrame(const plat::MovieClip& c, size_t index)
@@ -63,6 +70,7 @@ public:
         if (!bag || bag->startFlg != 1)
             throw plat::DeveloperError("bag_popがスタートしてないのにバッグに大量の目が選択されているぞ");
         m_bag = plat::WeakRef<Bag_pop>(bag);
+        showDim(p, false);
         bag->_sp_start();
         p.setTakesTaps(false);
     }
@@ -77,6 +85,7 @@ public:
         }
     }
     bool busy(int state) const override { return state != 41; }
+    void dispose(Except_pop& p) override { showDim(p, true); }
 
 private:
     plat::WeakRef<Bag_pop> m_bag;
@@ -96,6 +105,7 @@ public:
         p.statsFlg = m_wait;
         p.setTakesTaps(false);
         m_stage = &hostStage<Stage>(p, m_word);
+        showDim(p, false);
         handOff(p);
     }
     void step(Except_pop& p) override
@@ -110,7 +120,11 @@ public:
         followUp(p);
     }
     bool busy(int state) const override { return state != m_wait; }
-    void dispose(Except_pop&) override { dropClip(); }
+    void dispose(Except_pop& p) override
+    {
+        dropClip();
+        showDim(p, true);
+    }
 
 protected:
     virtual void handOff(Except_pop&) { m_stage->toViewKaikiMcForTap(); }

@@ -96,6 +96,7 @@ TEST(HostedPhenomena, CryingEndsFiftyStepsAfterTheTapOnTheSign)
 {
     Waiting w;
     w.start(3, 13);
+    w.shot("hosted-13-sign");
     int cries = w.plays("baby");
     w.tapHost();
     int steps = 0;
@@ -115,6 +116,7 @@ TEST(HostedPhenomena, TheSchoolGhostEndsWhenTheStageReportsItsEnd)
     auto* school = dynamic_cast<School*>(w.scene()->myLocationMC);
     ASSERT_NE(school, nullptr);
     ASSERT_TRUE(w.g.runUntil([&] { return school->viewGhostFlg == 2; }, 200));
+    w.shot("hosted-12-ghost");
     w.tapHost();
     ASSERT_TRUE(w.g.runUntil([&] { return w.p().startFlg == 0; }, 200));
     EXPECT_EQ(school->viewGhostFlg, 0);
@@ -128,6 +130,8 @@ TEST(HostedPhenomena, TheMaskEndsByTheBackButtonOrTheLightAndTheVisitGoesOn)
         Waiting w;
         w.start(4, 14);
         ASSERT_EQ(w.scene()->hannya()->startFlg, 1);
+        w.g.frames(20);
+        w.shot("hosted-14-mask");
         w.tapAt(w.scene()->findChild(byLight ? "flashLight" : "back_btn"));
         ASSERT_TRUE(w.g.runUntil([&] { return w.p().startFlg == 0; }, 30));
         EXPECT_EQ(w.scene()->hannya()->startFlg, 0) << "hidden at the close";
@@ -148,6 +152,7 @@ TEST(HostedPhenomena, ShadowTouchesReachTheStageWhileTheRedWomanCatchesThem)
         w.start(c.location, c.kaiki);
         w.tapHost();
         w.g.frames(60);
+        w.shot("hosted-" + std::to_string(c.kaiki) + "-follow-up");
         EXPECT_TRUE(w.p().busy) << "the follow-up holds the scene";
         plat::Point at = w.stagePoint(w.stage()->fieldObject(1));
         auto& input = w.g.host().stage().input();
@@ -170,6 +175,7 @@ TEST(HostedPhenomena, SuspensionWhileTheHostWaitsChangesNothing)
     EXPECT_EQ(w.p().statsFlg, 191);
     w.tapHost();
     ASSERT_TRUE(w.g.runUntil([&] { return w.p().statsFlg == 196; }, 60)) << "the girl waits on her label";
+    w.shot("hosted-19-girl");
     w.g.host().tap(300, 300);
     ASSERT_TRUE(w.g.runUntil([&] { return w.p().startFlg == 0; }, 60));
 }

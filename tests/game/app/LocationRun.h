@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 struct LocationRun {
     GameRun g;
     std::vector<std::string> log;
@@ -120,6 +123,16 @@ struct LocationRun {
                 g.host().tap(320, 300);
             return pred();
         }, max);
+    }
+
+    /** A screenshot for a person to look at, when WELL_SHOTS_DIR names a folder. */
+    void shot(const std::string& name)
+    {
+        const char* dir = std::getenv("WELL_SHOTS_DIR");
+        if (!dir)
+            return;
+        std::filesystem::create_directories(dir);
+        g.host().core().writeScreenshot(std::filesystem::path(dir) / (name + ".png"));
     }
 
     int plays(const char* sound) { return g.host().audio().playCount(sound); }
