@@ -2,7 +2,6 @@
 
 #include "game/frame/MyClickManager.h"
 #include "game/frame/SoundMaster.h"
-#include "platform/display/Stage.h"
 
 namespace {
 
