@@ -31,6 +31,13 @@ void stopSound(Except_pop& p, const char* se)
         s->stopSE(se);
 }
 
+/** The player's dim layer would veil the host the player waits on; it is back for the next performance. */
+void showDim(Except_pop& p, bool on)
+{
+    if (plat::DisplayObject* bg = p.findChild("_bg"))
+        bg->setVisible(on);
+}
+
 bool atLastFrame(const plat::MovieClip& c) { return c.currentFrame() == c.totalFrames(); }
 
 int labelFrame(const plat::MovieClip& c, size_t index)
@@ -63,6 +70,7 @@ public:
         if (!bag || bag->startFlg != 1)
             throw plat::DeveloperError("bag_popがスタートしてないのにバッグに大量の目が選択されているぞ");
         m_bag = plat::WeakRef<Bag_pop>(bag);
+        showDim(p, false);
         bag->_sp_start();
         p.setTakesTaps(false);
     }
@@ -77,6 +85,7 @@ public:
         }
     }
     bool busy(int state) const override { return state != 41; }
+    void dispose(Except_pop& p) override { showDim(p, true); }
 
 private:
     plat::WeakRef<Bag_pop> m_bag;
@@ -96,6 +105,7 @@ public:
         p.statsFlg = m_wait;
         p.setTakesTaps(false);
         m_stage = &hostStage<Stage>(p, m_word);
+        showDim(p, false);
         handOff(p);
     }
     void step(Except_pop& p) override
@@ -110,7 +120,11 @@ public:
         followUp(p);
     }
     bool busy(int state) const override { return state != m_wait; }
-    void dispose(Except_pop&) override { dropClip(); }
+    void dispose(Except_pop& p) override
+    {
+        dropClip();
+        showDim(p, true);
+    }
 
 protected:
     virtual void handOff(Except_pop&) { m_stage->toViewKaikiMcForTap(); }
@@ -170,6 +184,29 @@ protected:
             p.statsFlg = Except_pop::STATE_END;
         }
     }
+};
+
+/** 12: the school's ghost; the stage runs it to its end and reports through viewGhostFlg. */
+class SchoolGhost : public Hosted<School> {
+public:
+    static constexpr int GHOST_ENDED = 4;
+    SchoolGhost() : Hosted(121, "学校") {}
+    void step(Except_pop& p) override
+    {
+        if (p.statsFlg == m_wait && m_stage && m_stage->viewGhostFlg == GHOST_ENDED) {
+            m_stage->viewGhostFlg = 0;
+            m_ended = true;
+            p.statsFlg = Except_pop::STATE_END;
+        }
+    }
+    // The step that sees the end reports busy.
+    bool busy(int state) const override { return state != m_wait || m_ended; }
+
+protected:
+    void answered(Except_pop&) override {}
+
+private:
+    bool m_ended = false;
 };
 
 /** 13: a baby's crying restarts at the tap; the end comes two seconds later. */
@@ -324,6 +361,7 @@ void registerHostedPerformances()
 {
     Except_pop::registerPerformance(4, make<BagEyes>());
     Except_pop::registerPerformance(11, make<BlackShadow>());
+    Except_pop::registerPerformance(12, make<SchoolGhost>());
     Except_pop::registerPerformance(13, make<CryingBaby>());
     Except_pop::registerPerformance(14, make<Mask>());
     Except_pop::registerPerformance(16, make<Statue>());

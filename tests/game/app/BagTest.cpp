@@ -44,6 +44,8 @@ TEST(Bag, PagesShowNineMaterialsEachWithArrowsDotsAndTheKindsCollected)
     ASSERT_EQ(n, 30) << "the cases below are for the game's 30 materials";
     EXPECT_EQ(b.pageMax(), 4);
     EXPECT_EQ(b.dotCount(), 4);
+    r.g.frames(8);
+    r.shot("bag-page1");
     EXPECT_EQ(r.text(r.in("shuruiMC"), "shurui_txt"), "集めた素材　2／30種類");
     struct Page {
         int page;
@@ -99,6 +101,8 @@ TEST(Bag, DetailCardShowsTheCurrentTotalAndSharesNameAndDescription)
     const SozaiMasta& rec = r.pro().sozaiDataBase[2];
     r.tapAt(b.cell(2));
     ASSERT_TRUE(r.g.runUntil([&] { return b.pop_statsFlg == 3; }, 5));
+    r.g.frames(10);
+    r.shot("bag-card");
     EXPECT_TRUE(dialog->visible());
     plat::DisplayObject* card = dialog->child("_in");
     EXPECT_EQ(r.text(card, "targetMC.name_txt"), rec.getName());
@@ -149,6 +153,8 @@ TEST(Bag, AReplayRequestOfFourShowsTheEyesUntilTheCloseButtonEndsIt)
         EXPECT_FALSE(b.cell(i)->visible());
     ASSERT_TRUE(r.g.runUntil([&] { return Except_pop::shared().startFlg == 1 && b.sp_startFlg == 1; }, 60));
     EXPECT_EQ(Except_pop::shared().playNo, 4);
+    r.g.frames(20);
+    r.shot("bag-eyes");
     EXPECT_EQ(b.kaikiHasseiFlg, 0);
     r.g.frames(10);
     EXPECT_TRUE(b.startFlg == 1);

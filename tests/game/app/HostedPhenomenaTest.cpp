@@ -3,6 +3,7 @@
 // follow-ups that hold it.
 #include "LocationRun.h"
 
+#include "game/field/stages/School.h"
 #include "game/frame/Main.h"
 #include "game/phenomena/Except_pop.h"
 #include "game/phenomena/KaikiLogState.h"
@@ -17,7 +18,7 @@ struct Hosted {
     int kaiki, location, waitState;
     const char* word;
 };
-const Hosted kHosted[] = {{11, 1, 81, "田んぼ"}, {13, 3, 131, "診療所"}, {14, 4, 141, "屋敷"},
+const Hosted kHosted[] = {{11, 1, 81, "田んぼ"}, {12, 2, 121, "学校"}, {13, 3, 131, "診療所"}, {14, 4, 141, "屋敷"},
                           {16, 6, 161, "山道"},  {18, 8, 181, "墓地"},   {19, 9, 191, "神社"}};
 
 std::string thrownBy(const std::function<void()>& f)
@@ -68,7 +69,14 @@ struct Waiting : LocationRun {
         scene()->myLocationMC->kaikiPlayFlg = kaiki;
         g.frames(30); // the stage's clip fades in
     }
-    /** A tap on a point of the stage's phenomenon clip that takes the touch. */
+    static bool within(plat::DisplayObject* hit, plat::DisplayObject* o)
+    {
+        for (; hit; hit = hit->parent())
+            if (hit == o)
+                return true;
+        return false;
+    }
+    /** A tap on a point of the stage's phenomenon clip (or a part of it) that takes the touch. */
     void tapHost()
     {
         plat::DisplayObject* o = scene()->myLocationMC->kaikiClip();
@@ -76,7 +84,7 @@ struct Waiting : LocationRun {
         auto& input = g.host().stage().input();
         for (double y = b.y; y < b.y + b.height; y += 4)
             for (double x = b.x; x < b.x + b.width; x += 4)
-                if (plat::Point at = o->localToGlobal({x, y}); input.hitTarget(at.x, at.y) == o) {
+                if (plat::Point at = o->localToGlobal({x, y}); within(input.hitTarget(at.x, at.y), o)) {
                     g.host().tap(at.x, at.y);
                     return;
                 }
@@ -88,6 +96,7 @@ TEST(HostedPhenomena, CryingEndsFiftyStepsAfterTheTapOnTheSign)
 {
     Waiting w;
     w.start(3, 13);
+    w.shot("hosted-13-sign");
     int cries = w.plays("baby");
     w.tapHost();
     int steps = 0;
@@ -100,6 +109,20 @@ TEST(HostedPhenomena, CryingEndsFiftyStepsAfterTheTapOnTheSign)
     EXPECT_EQ(w.scene()->myLocationMC->kaikiPlayFlg, 0);
 }
 
+TEST(HostedPhenomena, TheSchoolGhostEndsWhenTheStageReportsItsEnd)
+{
+    Waiting w;
+    w.start(2, 12);
+    auto* school = dynamic_cast<School*>(w.scene()->myLocationMC);
+    ASSERT_NE(school, nullptr);
+    ASSERT_TRUE(w.g.runUntil([&] { return school->viewGhostFlg == 2; }, 200));
+    w.shot("hosted-12-ghost");
+    w.tapHost();
+    ASSERT_TRUE(w.g.runUntil([&] { return w.p().startFlg == 0; }, 200));
+    EXPECT_EQ(school->viewGhostFlg, 0);
+    EXPECT_EQ(w.scene()->myLocationMC->kaikiPlayFlg, 0);
+}
+
 TEST(HostedPhenomena, TheMaskEndsByTheBackButtonOrTheLightAndTheVisitGoesOn)
 {
     for (bool byLight : {false, true}) {
@@ -107,6 +130,8 @@ TEST(HostedPhenomena, TheMaskEndsByTheBackButtonOrTheLightAndTheVisitGoesOn)
         Waiting w;
         w.start(4, 14);
         ASSERT_EQ(w.scene()->hannya()->startFlg, 1);
+        w.g.frames(20);
+        w.shot("hosted-14-mask");
         w.tapAt(w.scene()->findChild(byLight ? "flashLight" : "back_btn"));
         ASSERT_TRUE(w.g.runUntil([&] { return w.p().startFlg == 0; }, 30));
         EXPECT_EQ(w.scene()->hannya()->startFlg, 0) << "hidden at the close";
@@ -127,6 +152,7 @@ TEST(HostedPhenomena, ShadowTouchesReachTheStageWhileTheRedWomanCatchesThem)
         w.start(c.location, c.kaiki);
         w.tapHost();
         w.g.frames(60);
+        w.shot("hosted-" + std::to_string(c.kaiki) + "-follow-up");
         EXPECT_TRUE(w.p().busy) << "the follow-up holds the scene";
         plat::Point at = w.stagePoint(w.stage()->fieldObject(1));
         auto& input = w.g.host().stage().input();
@@ -149,6 +175,7 @@ TEST(HostedPhenomena, SuspensionWhileTheHostWaitsChangesNothing)
     EXPECT_EQ(w.p().statsFlg, 191);
     w.tapHost();
     ASSERT_TRUE(w.g.runUntil([&] { return w.p().statsFlg == 196; }, 60)) << "the girl waits on her label";
+    w.shot("hosted-19-girl");
     w.g.host().tap(300, 300);
     ASSERT_TRUE(w.g.runUntil([&] { return w.p().startFlg == 0; }, 60));
 }

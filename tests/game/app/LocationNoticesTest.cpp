@@ -21,6 +21,7 @@ TEST(LocationNotices, TheMonologueIgnoresATapWhileOpeningThenFadesForTwelveFrame
     r.g.frames(1);
     EXPECT_NE(m.statsFlg, 3) << "a tap during the opening does nothing";
     ASSERT_TRUE(r.g.runUntil([&] { return m.statsFlg == 2; }, 20));
+    r.shot("monologue");
     EXPECT_TRUE(r.scene()->busy) << "modal while open";
     r.g.host().tap(320, 300);
     r.g.frames(1);
@@ -50,6 +51,8 @@ TEST(LocationNotices, AFirstPickUpOpensItsCardOnceAndTheDeletedSceneReleasesIt)
     FindItem_pop& card = *r.scene()->findCard();
     ASSERT_TRUE(r.g.runUntil([&] { return card.startFlg == 1; }, 30));
     const SozaiMasta& rec = r.pro().sozaiDataBase[static_cast<size_t>(material)];
+    r.g.frames(20);
+    r.shot("find-card");
     EXPECT_EQ(card.itemNo, material);
     EXPECT_NE(card.child<plat::TextField>("_dialog.detail_box.name_txt")->text().find(rec.getName()), std::string::npos);
     EXPECT_EQ(card.child<plat::TextField>("_dialog.detail_box.det_txt")->text(), rec.getDetail());

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 struct LocationRun {
     GameRun g;
     std::vector<std::string> log;
@@ -110,6 +113,26 @@ struct LocationRun {
         g.runUntil([&] { return scene()->monologue()->statsFlg == 2; }, 30);
         g.host().tap(320, 300);
         return g.runUntil([&] { return m->startFlg == 0; }, 30);
+    }
+
+    /** Runs until pred holds, closing the monologue whenever it waits for its tap (a player reading the lines). */
+    bool runReadingMonologues(const std::function<bool()>& pred, int max)
+    {
+        return g.runUntil([&] {
+            if (Dokuhaku_pop* m = scene()->monologue(); m && m->startFlg == 1 && m->statsFlg == 2)
+                g.host().tap(320, 300);
+            return pred();
+        }, max);
+    }
+
+    /** A screenshot for a person to look at, when WELL_SHOTS_DIR names a folder. */
+    void shot(const std::string& name)
+    {
+        const char* dir = std::getenv("WELL_SHOTS_DIR");
+        if (!dir)
+            return;
+        std::filesystem::create_directories(dir);
+        g.host().core().writeScreenshot(std::filesystem::path(dir) / (name + ".png"));
     }
 
     int plays(const char* sound) { return g.host().audio().playCount(sound); }
