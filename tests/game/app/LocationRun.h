@@ -115,16 +115,6 @@ struct LocationRun {
         return g.runUntil([&] { return m->startFlg == 0; }, 30);
     }
 
-    /** Runs until pred holds, closing the monologue whenever it waits for its tap (a player reading the lines). */
-    bool runReadingMonologues(const std::function<bool()>& pred, int max)
-    {
-        return g.runUntil([&] {
-            if (Dokuhaku_pop* m = scene()->monologue(); m && m->startFlg == 1 && m->statsFlg == 2)
-                g.host().tap(320, 300);
-            return pred();
-        }, max);
-    }
-
     /** A screenshot for a person to look at, when WELL_SHOTS_DIR names a folder. */
     void shot(const std::string& name)
     {

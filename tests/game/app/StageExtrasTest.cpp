@@ -4,16 +4,32 @@
 // shrine's dog and bell.
 #include "LocationRun.h"
 
+
 #include "game/field/stages/Cemetary.h"
 #include "game/field/stages/Execution.h"
 #include "game/field/stages/Mountain.h"
 #include "game/field/stages/School.h"
 #include "game/field/stages/Shrine.h"
+#include "game/popups/Dokuhaku_pop.h"
 
 #include <cmath>
 #include <map>
 
 namespace {
+
+/** Reads the level's monologue as a player does: waits for it, then taps it away. */
+void closeMonologue(LocationRun& r)
+{
+    Dokuhaku_pop* m = r.scene()->monologue();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(r.g.runUntil([&] { return m->startFlg == 1; }, 60)) << "the monologue opens";
+    for (int i = 0; i < 100 && m->startFlg == 1; ++i) {
+        r.tapAt(m);
+        r.g.frames(2);
+    }
+    EXPECT_EQ(m->startFlg, 0) << "the monologue closes on a tap";
+}
+
 
 constexpr int CEMETERY = 8, MOUNTAIN = 6, SCHOOL = 2, EXECUTION = 7, SHRINE = 9;
 
@@ -150,7 +166,8 @@ TEST(CemeteryWisps, APendingNoticeWaitsInTheDarkThenCountsLitStepsAndIsShown)
     ASSERT_TRUE(r.g.runUntil([&] { return !r.scene()->lastMonologue.empty(); }, 10));
     EXPECT_EQ(r.scene()->lastMonologue, r.pro().locationLvMasta.getSerifu(CEMETERY, 2));
     EXPECT_EQ(r.save().getNotifyChangeBgFlg(CEMETERY), 2);
-    ASSERT_TRUE(r.runReadingMonologues([&] { return st->notifyWispFlg == 0; }, 400)) << "the stage closes the notice after it";
+    closeMonologue(r);
+    ASSERT_TRUE(r.g.runUntil([&] { return st->notifyWispFlg == 0; }, 400)) << "the stage closes the notice after it";
 }
 
 TEST(CemeteryWisps, ARiseFromTwoToThreeAddsFifteenAndTheLeavingStageTakesThemOff)
@@ -166,13 +183,12 @@ TEST(CemeteryWisps, ARiseFromTwoToThreeAddsFifteenAndTheLeavingStageTakesThemOff
     EXPECT_EQ(st->wispLv, 3);
     EXPECT_EQ(st->notifyWispFlg, 1);
     ASSERT_TRUE(r.g.runUntil([&] { return st->wispCount() == 20; }, 8 * 15 + 20));
-    ASSERT_TRUE(r.runReadingMonologues([&] { return st->notifyWispFlg != 1; }, 80));
+    ASSERT_TRUE(r.g.runUntil([&] { return st->notifyWispFlg != 1; }, 80));
+    closeMonologue(r);
     r.g.frames(200);
     EXPECT_EQ(st->wispCount(), 20) << "the wisps are never removed during the visit";
 
     plat::Ref<plat::Container> layer(r.scene()->wispLayer());
-    r.closeMonologue();
-    ASSERT_TRUE(r.runReadingMonologues([&] { return r.scene()->seeingFlg == 0; }, 300));
     r.tapAt(r.scene()->findChild("back_btn"));
     ASSERT_TRUE(r.g.finishChange());
     EXPECT_EQ(layer->numChildren(), 0);
@@ -237,7 +253,8 @@ TEST(MountainCrow, TheRiseWaitsForTheLightThenTheCrowIsHeldForTheNotice)
     ASSERT_TRUE(r.g.runUntil([&] { return !r.scene()->lastMonologue.empty(); }, 10));
     EXPECT_EQ(r.scene()->lastMonologue, r.pro().locationLvMasta.getSerifu(MOUNTAIN, 3));
     EXPECT_EQ(st->crow()->currentFrame(), Mountain::HOLD_FRAME) << "held while the notice is open";
-    ASSERT_TRUE(r.runReadingMonologues([&] { return st->crowFlg == 1; }, 600));
+    closeMonologue(r);
+    ASSERT_TRUE(r.g.runUntil([&] { return st->crowFlg == 1; }, 600));
     ASSERT_TRUE(r.g.runUntil([&] { return st->crow()->currentFrame() == st->crow()->totalFrames(); }, 100))
         << "the crow flies on to its end";
     EXPECT_EQ(r.save().getNotifyChangeBgFlg(MOUNTAIN), 3);
@@ -257,7 +274,8 @@ TEST(MountainCrow, AFlightThatPassedTheHoldFrameUnseenIsBroughtBackAndHeld)
     r.g.frames(1);
     EXPECT_GE(st->crowFlg, 3) << "the notice is not lost until the next flight";
     EXPECT_EQ(st->crow()->currentFrame(), Mountain::HOLD_FRAME);
-    ASSERT_TRUE(r.runReadingMonologues([&] { return st->crowFlg == 1; }, 600));
+    closeMonologue(r);
+    ASSERT_TRUE(r.g.runUntil([&] { return st->crowFlg == 1; }, 600));
     ASSERT_TRUE(r.g.runUntil([&] { return r.scene()->seeingFlg == 0; }, 100));
     EXPECT_TRUE(r.scene()->findChild("back_btn")->visible()) << "the buttons come back";
 }
