@@ -548,7 +548,7 @@ wasurena = field_object("Mountain", "wasurenaMC", [
     fill(GOLD), circle(-30, -14, 2), circle(0, -26, 2), circle(32, -10, 2),
 ], "勿忘草", kind="sway")
 SYMS_STAGE["MountainCrow"] = clip([{"layer": "c", "keyframes": [
-    {"frame": 1, "shape": [fill("#050505"), path("M -30 0 Q -10 -20 0 -4 Q 10 -20 30 0 Q 10 -8 0 4 Q -10 -8 -30 0 Z")], "name": "c", "x": -400, "y": -40, "tween": True},
+    {"frame": 1, "shape": [fill("#050505"), path("M -64 0 Q -24 -40 0 -8 Q 24 -40 64 0 Q 22 -16 0 8 Q -22 -16 -64 0 Z"), circle(0, -2, 7), fill("#1a1210"), poly(6, -4, 16, 0, 6, 2)], "name": "c", "x": -400, "y": -40, "tween": True},
     {"frame": 80, "x": 0, "y": 0, "tween": True},
     {"frame": 120, "x": 420, "y": -60}]}], frames=120)
 kaiki_clip("MountainZizou", [fill("#6a6a6a"), path("M -26 60 L -30 -10 Q -30 -50 0 -54 Q 30 -50 30 -10 L 26 60 Z"),
@@ -599,15 +599,66 @@ stage_clip("Cemetary", [("umbrellaMC", umbrella, -170, 0), ("photoMC", photo, 10
 ])
 
 # Shrine: a guardian dog, a bell with its rope, a rock; the girl's ghost.
-inu = field_object("Shrine", "inuMC", [
+INU_BODY = [
     fill("#5a5650"), rect(-44, 30, 88, 20), fill("#6a6660"), path("M -30 30 L -34 -20 Q -30 -56 0 -60 Q 30 -56 34 -20 L 30 30 Z"),
     fill("#4a4640"), circle(-14, -34, 8), circle(14, -34, 8), fill("#202020"), circle(-14, -34, 3), circle(14, -34, 3),
     fill("#3a3630"), path("M -16 -14 Q 0 -4 16 -14"),
-], "狛犬", kind="shake")
-bell = field_object("Shrine", "bellMC", [
+]
+
+
+def shrine_dog(inst, draw, label, frames=10):
+    """The dog: its `_in` is both the tap animation and the damage frames (a shake that cracks it further frame by frame)."""
+    base = "Shrine_%s_Body" % inst
+    SYMS_STAGE[base] = shape(draw)
+    SYMS_STAGE[base + "Clip"] = clip([{"symbol": base, "name": "b"}])
+    body_kf, crack_kf = [], []
+    for k in range(1, frames + 1):
+        d = (k - 1) / (frames - 1)
+        body_kf.append({"frame": k, "symbol": base + "Clip", "name": "_in", "x": [0, -5, 5, -3, 3][k % 5] if k > 1 else 0,
+                        "rotation": round(-4 * d, 2), "y": round(5 * d, 2)})
+        if k == 1:
+            crack_kf.append({"frame": 1, "empty": True})
+        else:
+            n = (k - 1) // 2 + 1
+            cr = [stroke("#050305", 2.5, 0.9)]
+            for c in range(n):
+                x0 = -24 + c * 12
+                cr.append(path("M %d %d L %d %d L %d %d" % (x0, -50 + c * 8, x0 + 10, -20 + c * 6, x0 - 4, 18 + c * 4)))
+            cr += [NOSTROKE, fill("#202020", 0.15 + 0.06 * k), ellipse(-30, 34, 60, 12)]
+            crack_kf.append({"frame": k, "shape": cr})
+    inn = "Shrine_%s_In" % inst
+    SYMS_STAGE[inn] = clip([{"layer": "body", "keyframes": body_kf}, {"layer": "crack", "keyframes": crack_kf}], frames=frames)
+    SYMS_STAGE["Shrine_%s" % inst] = clip([
+        {"symbol": inn, "name": "_in"},
+        {"x": -70, "y": 58, "text": text(140, 24, label, 15, "#a89c88", "_明朝")},
+    ])
+    return "Shrine_%s" % inst
+
+
+def shrine_bell(inst, draw, label):
+    """The bell: a one-frame `_in` around the swing `_in._in` that a tap plays; no damage frames."""
+    base = "Shrine_%s_Body" % inst
+    SYMS_STAGE[base] = shape(draw)
+    SYMS_STAGE[base + "Clip"] = clip([{"symbol": base, "name": "b"}])
+    swing = "Shrine_%s_Swing" % inst
+    SYMS_STAGE[swing] = clip([{"layer": "s", "keyframes": [
+        {"frame": 1, "symbol": base + "Clip", "name": "_in", "tween": True},
+        {"frame": 4, "rotation": 9, "tween": True}, {"frame": 8, "rotation": -7, "tween": True},
+        {"frame": 12, "rotation": 4, "tween": True}, {"frame": 16, "rotation": 0}]}], frames=16)
+    inn = "Shrine_%s_In" % inst
+    SYMS_STAGE[inn] = clip([{"symbol": swing, "name": "_in"}])
+    SYMS_STAGE["Shrine_%s" % inst] = clip([
+        {"symbol": inn, "name": "_in"},
+        {"x": -70, "y": 58, "text": text(140, 24, label, 15, "#a89c88", "_明朝")},
+    ])
+    return "Shrine_%s" % inst
+
+
+inu = shrine_dog("inuMC", INU_BODY, "狛犬")
+bell = shrine_bell("bellMC", [
     fill("#a08040"), path("M -26 -20 Q -26 -54 0 -56 Q 26 -54 26 -20 L 32 10 L -32 10 Z"), fill("#6a5020"), rect(-32, 6, 64, 6),
     fill(BLOOD2), rect(-4, 12, 8, 70), fill(PAPER), rect(-6, 80, 12, 10),
-], "鈴", kind="sway")
+], "鈴")
 rock = field_object("Shrine", "rockMC", [
     fill("#4a4440"), path("M -56 36 Q -60 -14 -24 -36 Q 20 -50 50 -16 Q 64 20 48 36 Z"), stroke(PAPER, 3, 0.8), path("M -50 -4 Q 0 -20 54 -8"),
     NOSTROKE, fill(PAPER), poly(-14, -12, -6, -12, -10, 6), poly(10, -14, 18, -14, 14, 4),

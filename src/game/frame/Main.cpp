@@ -11,6 +11,7 @@
 #include "game/frame/SoundMaster.h"
 #include "game/frame/StartScene.h"
 #include "game/phenomena/PhenomenonSymbols.h"
+#include "game/popups/BagNoticeSymbols.h"
 #include "game/popups/StoryOrderCardSymbols.h"
 #include "game/scenes/LocationSymbols.h"
 #include "game/scenes/NoteSymbols.h"
@@ -75,6 +76,7 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     bindPhenomenonSymbols(library);
     bindStoryOrderCardSymbols(library);
     bindLocationSymbols(library);
+    bindBagNoticeSymbols(library);
 }
 
 void Main::makeDeviceServices()

@@ -121,6 +121,8 @@ public:
     Base_pop* callException_pop();
     Base_pop* _bag_btn();
     Base_pop* call_OrderDetailPop();
+    /** The shared phenomenon player if made (not raised, not made). */
+    Base_pop* sharedExceptPlayer() const { return except_pop.get(); }
     /** Gives _remove to every shared pop-up whose myUser is the scene (a leaving scene's _delete). */
     void releaseSharedPops(const plat::DisplayObject* scene);
     /** Closes every open shared pop-up and clears its user (the return to the title). */

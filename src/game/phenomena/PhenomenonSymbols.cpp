@@ -3,6 +3,7 @@
 #include "game/phenomena/CollectKaiki_pop.h"
 #include "game/phenomena/Except_pop.h"
 #include "game/phenomena/FullScreenPerformances.h"
+#include "game/phenomena/HostedPerformances.h"
 #include "game/phenomena/PhenomenonClips.h"
 #include "platform/symbols/SymbolLibrary.h"
 
@@ -16,4 +17,5 @@ void bindPhenomenonSymbols(plat::SymbolLibrary& library)
     library.bindClass<NoticeClip>("Kaiki_6_2");
     library.bindClass<TwoPauseClip>("Kaiki_20");
     registerFullScreenPerformances();
+    registerHostedPerformances();
 }

@@ -8,6 +8,9 @@
 #include "game/field/stages/StageTable.h"
 #include "game/frame/Main.h"
 #include "game/phenomena/Except_pop.h"
+#include "game/popups/Bag_pop.h"
+#include "game/popups/Dokuhaku_pop.h"
+#include "game/popups/FindItem_pop.h"
 #include "game/popups/Order_Detail_pop.h"
 #include "game/popups/Setting_pop.h"
 #include "game/frame/MyClickManager.h"
@@ -116,6 +119,7 @@ LocationScene::LocationScene() : main(Main::getInstance())
         main->soundMaster->stopBGM();
     // 2.
     layoutForDisplay();
+    makeNotices();
     // 3.
     orderNo = main->savedata->orderNo();
     orderData = main->pro->getOrder(orderNo);
@@ -228,6 +232,7 @@ void LocationScene::_delete()
 {
     sand_clock->stop();
     main->releaseSharedPops(this);
+    releaseNotices();
     listMC->_remove();
     interfaceObjects.clear();
     if (wispContainer) {
@@ -375,7 +380,17 @@ bool LocationScene::openSettings()
     return true;
 }
 
-bool LocationScene::openBag() { return false; }
+bool LocationScene::openBag()
+{
+    Bag_pop* b = sharedPop<Bag_pop>(*main, "Bag_pop", &Main::_bag_btn);
+    if (!b)
+        return false;
+    bag = b;
+    // The leaving scene closes the bag it opened, so it never stays over a scene that does not step it.
+    bag->myUser = plat::WeakRef<plat::DisplayObject>(this);
+    bag->_start();
+    return true;
+}
 
 bool LocationScene::openOrderDetail(int slot)
 {
@@ -387,14 +402,8 @@ bool LocationScene::openOrderDetail(int slot)
     orderDetail->_start(orderNo, slot);
     return true;
 }
-bool LocationScene::openMonologue(const std::string& line)
-{
-    lastMonologue = line;
-    return false;
-}
 bool LocationScene::openHint(int) { return false; }
 bool LocationScene::openVillagerExplanation() { return false; }
-bool LocationScene::openFindCard(int) { return false; }
 bool LocationScene::openCoolingNotice(int) { return false; }
 
 // --- the frame ---------------------------------------------------------------------------------------
@@ -505,14 +514,24 @@ bool LocationScene::my_loop()
         if (setting->startFlg == 1)
             return true;
     }
-    // 5. The bag is not in the game yet.
+    // 5.
     if (tapBagBtnFlg == 1) {
         tapBagBtnFlg = 0;
         if (openBag())
             return true;
     }
-    // 6.-7. The notices are not in the game yet; the order card is.
-    if (noticesOpen())
+    if (bag && bag->startFlg == 1) {
+        if (bag->kaikiHasseiFlg == Bag_pop::KAIKI_NO && bag->pop_statsFlg == 2) {
+            bag->kaikiHasseiFlg = 0;
+            callExcept(Bag_pop::KAIKI_NO);
+            return true;
+        }
+        bag->play_loop();
+        if (bag->startFlg == 1)
+            return true;
+    }
+    // 6.-7. The notices, then the order card.
+    if (stepNotices())
         return true;
     if (orderDetail && orderDetail->startFlg == 1) {
         orderDetail->play_loop();

@@ -27,8 +27,11 @@ class Bitmap;
 class TextField;
 } // namespace plat
 
+class Bag_pop;
 class CycleStage;
+class Dokuhaku_pop;
 class Except_pop;
+class FindItem_pop;
 class Hannya;
 class LocationArea;
 class Main;
@@ -135,6 +138,8 @@ public:
     bool lightReady() const { return lightFlg == 1 && dark_statsFlg == 0; }
     CycleStage* cycleStage() const;
     Hannya* hannya() const { return hannyaMC; }
+    Dokuhaku_pop* monologue() const { return dokuhaku_pop.get(); }
+    FindItem_pop* findCard() const { return find_pop.get(); }
     plat::Container* wispLayer() const { return wispContainer.get(); }
 
     /** The level check: shows the background of the stored level or starts a pending rise; true when a rise started. */
@@ -179,13 +184,21 @@ private:
     bool openVillagerExplanation();
     bool openFindCard(int material);
     bool openCoolingNotice(int seconds);
-    /** Any of the scene's own notices is open (none can be yet). */
-    bool noticesOpen() const { return false; }
+    /** Any of the scene's own notices is open. */
+    bool noticesOpen() const;
+    /** Steps the open notices; true while one is still open (the scene is modal then). */
+    bool stepNotices();
+    /** The notices the library has are made on top of the scene; released when it is deleted. */
+    void makeNotices();
+    void releaseNotices();
 
     Main* main = nullptr;
     // The shared pop-ups this scene has used (held from their first use on).
     Setting_pop* setting = nullptr;
     Except_pop* except = nullptr;
+    Bag_pop* bag = nullptr;
+    plat::Ref<Dokuhaku_pop> dokuhaku_pop;
+    plat::Ref<FindItem_pop> find_pop;
     Order_Detail_pop* orderDetail = nullptr;
     const OrderData* orderData = nullptr;
     plat::Ref<plat::DisplayObject> m_stageRef;

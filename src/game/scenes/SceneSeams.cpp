@@ -1,7 +1,7 @@
 // Seams: every place where the title, the well, the map and the well's talk
 // box hand over to a pop-up or player built in its own files. Each seam opens
 // (or steps) that pop-up and answers whether it did. A pop-up that is not part
-// of the game (its class or art missing, as the bag is for now) answers false:
+// of the game (its class or art missing) answers false:
 // the scene skips the step and moves on (ScenePop reports a skipped pop-up as
 // ended at once; nothing it would have recorded is recorded).
 //
@@ -15,7 +15,7 @@
 // | GameScene::playUnlockCard(area)        | Unlock_pop (unlock_pop)                 | _start(area)                           |
 // | Game/MapScene phenomenon seams         | Except_pop (Main::callException_pop)    | myUser; _start / _callResult; busy     |
 // | Game/MapScene::openSettings            | Setting_pop (Main::_setting_btn)        | myUser; _start()                       |
-// | Game/MapScene::openBag, takeBag...     | Bag_pop (Main::_bag_btn): not built yet | myUser; _start(); kaikiHasseiFlg 4     |
+// | Game/MapScene::openBag, takeBag...     | Bag_pop (Main::_bag_btn)                | myUser; _start(); kaikiHasseiFlg 4     |
 // | Game/MapScene::openOrderDetail         | Order_Detail_pop (call_OrderDetailPop)  | myUser; _start(order, slot)            |
 // | GameScene::offerReview()               | Review_yudo_pop (made by the well)      | addChild on top, _start()              |
 // | TitleScene push pop-up seams           | Push_pop (_push_pop, title.json)        | startFlg; _start(close_push_pop)       |
@@ -32,6 +32,7 @@
 #include "game/frame/Main.h"
 #include "game/frame/SceneController.h"
 #include "game/phenomena/Except_pop.h"
+#include "game/popups/Bag_pop.h"
 #include "game/popups/Break_pop.h"
 #include "game/popups/Cleared_pop.h"
 #include "game/popups/List_pop.h"
@@ -121,6 +122,21 @@ void passExcept(plat::WeakRef<Base_pop>& slot, const plat::DisplayObject* user, 
         e->_active();
 }
 
+bool openBagFor(ScenePop& slot, const plat::DisplayObject* user)
+{
+    return openShared<Bag_pop>(slot, &Main::_bag_btn, "Bag_pop", user, [](Bag_pop& p) { p._start(); });
+}
+
+/** The open bag shows its eyes and has finished opening: the report is taken for the phenomenon player. */
+bool takeBagReport(const ScenePop& slot)
+{
+    auto* bag = as<Bag_pop>(slot);
+    if (!bag || bag->startFlg != 1 || bag->kaikiHasseiFlg != Bag_pop::KAIKI_NO || bag->pop_statsFlg != 2)
+        return false;
+    bag->kaikiHasseiFlg = 0;
+    return true;
+}
+
 } // namespace
 
 // --- the well -------------------------------------------------------------------------------
@@ -189,8 +205,8 @@ bool GameScene::openSettings()
     return openShared<Setting_pop>(settingPop, &Main::_setting_btn, "Setting_pop", this, [](Setting_pop& p) { p._start(); });
 }
 
-bool GameScene::openBag() { return false; }
-bool GameScene::takeBagPhenomenon() { return false; }
+bool GameScene::openBag() { return openBagFor(bagPop, this); }
+bool GameScene::takeBagPhenomenon() { return takeBagReport(bagPop); }
 
 bool GameScene::openOrderDetail(int order, int slot)
 {
@@ -234,8 +250,8 @@ bool MapScene::openSettings()
     return openShared<Setting_pop>(settingPop, &Main::_setting_btn, "Setting_pop", this, [](Setting_pop& p) { p._start(); });
 }
 
-bool MapScene::openBag() { return false; }
-bool MapScene::takeBagPhenomenon() { return false; }
+bool MapScene::openBag() { return openBagFor(bagPop, this); }
+bool MapScene::takeBagPhenomenon() { return takeBagReport(bagPop); }
 
 bool MapScene::openOrderDetail(int order, int slot)
 {

@@ -124,6 +124,8 @@ TEST(LocationRise, ALevelRiseWaitsForTheLightThenFadesShowsTheOverlayAndStoresTh
     EXPECT_EQ(r.plays("bgChange"), 1);
     r.save()._load();
     EXPECT_EQ(r.save().getNotifyChangeBgFlg(1), 2) << "stored and saved with the notice";
+    EXPECT_EQ(r.scene()->monologue()->line(), r.pro().locationLvMasta.getSerifu(1, 2)) << "said by the monologue";
+    EXPECT_TRUE(r.closeMonologue());
     ASSERT_TRUE(r.g.runUntil([&] { return r.scene()->seeingFlg == 0; }, 40));
     EXPECT_TRUE(r.scene()->findChild("back_btn")->visible());
 }
@@ -150,6 +152,8 @@ TEST(LocationRise, AfterTheOverlayTheHourglassShowsWhatTheFieldSays)
     r.save().setHaveItemLogs(1, r.pro().locationLvMasta.getMustExp(1, 1));
     r.enter(1); // all cooling: the light is on, the hourglass shows, the rise fades at once
     LocationScene* s = r.scene();
+    ASSERT_TRUE(r.g.runUntil([&] { return s->monologue()->startFlg == 1 || s->seeingFlg == 101; }, 200));
+    r.closeMonologue(); // the level's line comes first
     ASSERT_TRUE(r.g.runUntil([&] { return s->seeingFlg == 101; }, 200));
     // While the overlay closes, the objects grow back.
     auto& clock = r.g.host().clock();

@@ -8,12 +8,16 @@
 #include "game/data/Savedata.h"
 #include "game/field/ItemObject.h"
 #include "game/field/stages/CycleStage.h"
+#include "game/popups/Dokuhaku_pop.h"
 #include "game/scenes/LocationScene.h"
 #include "platform/display/InputRouter.h"
 #include "platform/display/Stage.h"
 #include "platform/sound/FakeAudioBackend.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 struct LocationRun {
     GameRun g;
@@ -34,9 +38,15 @@ struct LocationRun {
     /** Opens an order as the well does (the stock stays as it is). */
     void openOrder(int order) { save().setOrderNo(order); }
 
+    /** False: every material counts as seen before, so no first-find card covers the field. */
+    bool findCards = false;
+
     /** Enters location n over the held map and waits until its curtain has gone. */
     void enter(int n)
     {
+        if (!findCards)
+            for (int m = 1; m <= pro().SOZAI_NUMS; ++m)
+                save().setNewItemViewLogs(m, 1);
         g.main().selectLocateNo = n;
         g.scenes().addScene("LocationScene");
         ASSERT_TRUE(g.finishChange());
@@ -92,6 +102,27 @@ struct LocationRun {
                     return false;
             return true;
         }, max);
+    }
+
+    /** Taps the open monologue closed once it has come in, and waits for its fade. */
+    bool closeMonologue()
+    {
+        auto* m = scene()->monologue();
+        if (!m || m->startFlg != 1)
+            return false;
+        g.runUntil([&] { return scene()->monologue()->statsFlg == 2; }, 30);
+        g.host().tap(320, 300);
+        return g.runUntil([&] { return m->startFlg == 0; }, 30);
+    }
+
+    /** A screenshot for a person to look at, when WELL_SHOTS_DIR names a folder. */
+    void shot(const std::string& name)
+    {
+        const char* dir = std::getenv("WELL_SHOTS_DIR");
+        if (!dir)
+            return;
+        std::filesystem::create_directories(dir);
+        g.host().core().writeScreenshot(std::filesystem::path(dir) / (name + ".png"));
     }
 
     int plays(const char* sound) { return g.host().audio().playCount(sound); }

@@ -3,11 +3,14 @@
 #include "GameRun.h"
 
 #include "game/data/Savedata.h"
+#include "game/services/ads/AdManager.h"
 #include "game/services/notify/Push_pop.h"
 #include "game/services/share/Review_yudo_pop.h"
+#include "platform/display/Container.h"
 #include "platform/display/Stage.h"
 #include "platform/net/Browser.h"
 #include "platform/store/PersistentStore.h"
+#include "support/AdPortal.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +117,46 @@ TEST(Review_yudo_pop, YesOpensTheReviewPageAndRecordsBothKeysNoRecordsOnlyTheAns
         pop->_remove();
     }
     plat::setBrowser(nullptr);
+}
+
+TEST(Review_yudo_pop, TheWellOffersItOnlyPastStepThreeWithAdsLiveAndBeforeAnyAnswer)
+{
+    testsupport::AdPortal portal;
+    struct Case {
+        bool ads;
+        int deliveries; // the story step is one more
+        int answered;
+        bool offered;
+    };
+    const Case cases[] = {
+        {true, 3, 0, true},  // step 4
+        {true, 2, 0, false}, // step 3
+        {false, 3, 0, false},
+        {true, 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "ads " << c.ads << ", step " << c.deliveries + 1 << ", answered " << c.answered);
+        GameRunOptions o;
+        if (c.ads)
+            o.settings.domain = portal.host();
+        GameRun g(o);
+        ASSERT_TRUE(g.runUntil([&] { return g.started("TitleScene"); }, 200));
+        Main& m = g.main();
+        for (int order = 1; order <= c.deliveries; ++order)
+            m.savedata->addNewHistory(order);
+        m.so->set("rev_yudoFlg", plat::StoreValue(c.answered));
+        if (c.ads) {
+            m.ad_fotter->_start();
+            ASSERT_TRUE(g.waitUntil([&] { return m.adManager->sinsaCheck(); }));
+        }
+        g.scenes().toScene("GameScene");
+        ASSERT_TRUE(g.finishChange());
+        Review_yudo_pop* offer = nullptr;
+        auto* well = dynamic_cast<plat::Container*>(g.scenes().currentScene());
+        ASSERT_NE(well, nullptr);
+        for (const auto& child : well->children())
+            if (auto* r = dynamic_cast<Review_yudo_pop*>(child.get()))
+                offer = r;
+        EXPECT_EQ(offer != nullptr && offer->startFlg == 1, c.offered);
+    }
 }

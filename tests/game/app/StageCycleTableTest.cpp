@@ -15,6 +15,7 @@ struct Row {
     const char* animation;
     Sound sound;
     std::set<std::string> backToFrame1;
+    const char* breakSound = "brokestone";
 };
 
 const std::set<std::string> D = {"_in._in"};
@@ -47,7 +48,7 @@ const Row kRows[] = {
     {8, 2, "photoMC", "_in", Sound::AfterFadeOut, DI},
     {8, 3, "pottaryMC", "_in._in._in", Sound::AfterFadeOut, DT},
     {9, 1, "inuMC", "_in", Sound::AfterFadeOut, {"_in"}},
-    {9, 2, "bellMC", "_in._in", Sound::AtAnimationEnd, {"_in"}},
+    {9, 2, "bellMC", "_in._in", Sound::AtAnimationEnd, {"_in"}, "shrinebellbroke"},
     {9, 3, "rockMC", "_in", Sound::AfterFadeOut, DI},
     {10, 1, "labelMC", "_in", Sound::AfterFadeOut, D},
     {10, 2, "boneMC", "_in", Sound::AfterFadeOut, D},
@@ -88,7 +89,7 @@ TEST(StageCycleTable, EveryObjectPlaysItsClipBreaksWithItsSoundAndResetsItsClips
             }
 
             // Step by step: the state in which the break sound is first heard.
-            int soundState = -1, breaks = r.plays("brokestone");
+            int soundState = -1, breaks = r.plays(row.breakSound);
             bool reset = false;
             for (int f = 0; f < 200 && st->tapState(row.slot) != 0; ++f) {
                 int waiting = dropFirst ? 4 : 3;
@@ -100,7 +101,7 @@ TEST(StageCycleTable, EveryObjectPlaysItsClipBreaksWithItsSoundAndResetsItsClips
                     reset = true;
                 }
                 r.g.frames(1);
-                if (soundState < 0 && r.plays("brokestone") > breaks)
+                if (soundState < 0 && r.plays(row.breakSound) > breaks)
                     soundState = st->tapState(row.slot);
                 if (reset && st->tapState(row.slot) == waiting + 1) {
                     for (const char* c : kCandidates) {
@@ -113,7 +114,7 @@ TEST(StageCycleTable, EveryObjectPlaysItsClipBreaksWithItsSoundAndResetsItsClips
                 }
             }
             EXPECT_EQ(st->tapState(row.slot), 0) << "the cycle ends";
-            EXPECT_EQ(r.plays("brokestone"), breaks + 1) << "one break sound";
+            EXPECT_EQ(r.plays(row.breakSound), breaks + 1) << "one break sound";
             EXPECT_EQ(st->objectState(row.slot), 0) << "cooling";
             int expected = row.sound == Sound::AtBreak ? 2 : row.sound == Sound::AtAnimationEnd ? 3 : dropFirst ? 4 : 3;
             EXPECT_EQ(soundState, expected) << "the break sound's moment";

@@ -2,6 +2,8 @@
 // plays it: the first story and talk, the wish choice and its wish talk, the
 // material list, two locations, the hand-over, the order's story and the
 // chapter card. With WELL_SHOTS_DIR set it writes screenshots of the way.
+#include "game/popups/Dokuhaku_pop.h"
+#include "game/popups/FindItem_pop.h"
 #include "game/app/GameRun.h"
 
 #include "game/data/Pro.h"
@@ -101,8 +103,28 @@ struct Player {
                 return true;
             }, 100));
             while (!stage->lyingItems().empty()) {
+                dismissNotices();
                 tapAt(stage->lyingItems().front().get());
                 g.frames(2);
+            }
+            dismissNotices();
+        }
+    }
+    /** Closes the first-find cards and the monologue the pick-ups opened, as a player reads and closes them. */
+    void dismissNotices()
+    {
+        for (int guard = 0; guard < 20; ++guard) {
+            g.frames(3);
+            if (FindItem_pop* card = location()->findCard(); card && card->startFlg == 1) {
+                ASSERT_TRUE(g.runUntil([&] { return card->statsFlg == 2; }, 40));
+                tapAt(card->child("_dialog.close_btn"));
+                ASSERT_TRUE(g.runUntil([&] { return card->startFlg == 0; }, 40));
+            } else if (Dokuhaku_pop* m = location()->monologue(); m && m->startFlg == 1) {
+                ASSERT_TRUE(g.runUntil([&] { return m->statsFlg == 2; }, 40));
+                g.host().tap(320, 300);
+                ASSERT_TRUE(g.runUntil([&] { return m->startFlg == 0; }, 40));
+            } else {
+                return;
             }
         }
     }
@@ -117,6 +139,7 @@ struct Player {
         ASSERT_TRUE(g.runUntil([&] { return location()->lightReady(); }, 120));
         for (auto [object, hits] : objectsAndHits)
             collect(object, hits);
+        dismissNotices();
         shot("location-" + std::to_string(area));
         tap("root.LocationScene.back_btn");
         ASSERT_TRUE(g.runUntil([&] { return g.started("MapScene") && !g.scenes().curtain()->parent(); }, 400));

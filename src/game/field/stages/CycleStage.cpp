@@ -16,6 +16,12 @@ void playSound(const std::string& id)
         m->soundMaster->playSE(id);
 }
 
+void stopSound(const std::string& id)
+{
+    if (Main* m = Main::getInstance(); m && m->soundMaster)
+        m->soundMaster->stopSE(id);
+}
+
 /** The art's own stop rules: a clip that must rest on its last frame once played. */
 void stopAtLastFrame(plat::MovieClip* clip)
 {
@@ -85,7 +91,8 @@ void CycleStage::_init(FieldUser* user)
         if (nokoriSecArray[i] > 0)
             continue;
         LocationArea::toActivateFieldObject(obj(i), i);
-        syncMC(m_damage[i], hpArr[i] / static_cast<double>(HP_MAX));
+        if (m_damage[i])
+            syncMC(m_damage[i], hpArr[i] / static_cast<double>(HP_MAX));
     }
     sync_field_loop();
     afterInit();
@@ -127,6 +134,19 @@ void CycleStage::tapFieldObject(int slot, MyEvent& e)
     tapFlg[slot] = 1;
     m_anim[slot]->gotoAndPlay(1);
     callTapMC(obj(slot), {obj(slot)->x() + e.localX, obj(slot)->y() + e.localY});
+    onTapTaken(slot, e);
+}
+
+void CycleStage::playSE(const std::string& id) { playSound(id); }
+
+void CycleStage::stopSE(const std::string& id) { stopSound(id); }
+
+void CycleStage::stepSlot(int s)
+{
+    if (StageTable::cycleOf(s) == CycleKind::DropFirst)
+        stepDropFirst(s);
+    else
+        stepAnimationFirst(s);
 }
 
 bool CycleStage::animationEnded(int slot) const { return m_anim[slot]->currentFrame() >= m_anim[slot]->totalFrames(); }
@@ -236,18 +256,17 @@ bool CycleStage::play_loop()
 {
     if (LocationArea::play_loop())
         return true;
-    for (int s = 1; s <= SLOTS; ++s) {
-        if (StageTable::cycleOf(s) == CycleKind::DropFirst)
-            stepDropFirst(s);
-        else
-            stepAnimationFirst(s);
-    }
+    for (int s = 1; s <= SLOTS; ++s)
+        stepSlot(s);
     updateCoolingTime();
     sync_field_loop();
+    afterCycles();
     if (objectDropFlg == 1) {
         objectDropFlg = 0;
         checkVarHP(hpArr[1], hpArr[2], hpArr[3]);
     }
+    if (ownBusy())
+        return true;
     return tapFlg[1] != 0 || tapFlg[2] != 0 || tapSilhouetteFlg != 0 || tapFlg[3] != 0;
 }
 
@@ -264,6 +283,10 @@ void CycleStage::sync_field_loop()
         if (objectStatsArray[s] == 1) {
             if (hpArr[s] == mementoHpArray[s])
                 continue;
+            if (!m_damage[s]) {
+                mementoHpArray[s] = hpArr[s];
+                continue;
+            }
             if (m_spec.objects[s].damageWaitsForAnimation && m_anim[s]->isPlaying())
                 continue;
             mementoHpArray[s] = hpArr[s];

@@ -48,6 +48,19 @@ protected:
     virtual void onWaitEnd(int /*slot*/) {}
     /** The end of _init. */
     virtual void afterInit() {}
+    /** A tap on the object was taken (its sound, state, animation and effect are under way). */
+    virtual void onTapTaken(int /*slot*/, MyEvent& /*e*/) {}
+    /** One step of a slot's tap cycle; the shared cycles unless a stage has one of its own. */
+    virtual void stepSlot(int slot);
+    /** The stage's own step, after the slot cycles, the cooling times and the display. */
+    virtual void afterCycles() {}
+    /** A busy condition of the stage's own, tested before the shared ones. */
+    virtual bool ownBusy() const { return false; }
+
+    /** An object whose damage frames are another clip (null: it has none). */
+    void setDamageClip(int slot, plat::MovieClip* clip) { m_damage[slot] = clip; }
+    static void playSE(const std::string& id);
+    static void stopSE(const std::string& id);
 
     plat::MovieClip* obj(int slot) const { return dropFromObjects[slot]; }
     plat::MovieClip* animationOf(int slot) const { return m_anim[slot]; }

@@ -63,8 +63,8 @@ std::vector<StageSpec> makeTable()
               {"pottaryMC", S::SE_TAP_BRICK, "_in._in._in", "pottaryBreakMC", BS::AfterFadeOut, kDamageAndThird, false, false,
                true}}},
             true, "redWoman"};
-    // The dog's two effects and the bell's own cycle are the shrine stage's own; on the
-    // shared cycle the bell breaks with the drop-first cycle's sound timing.
+    // The dog's two effects and the bell's own cycle (with its own break sound) are the
+    // shrine stage's own; the bell's break sound here is never used.
     t[9] = {"Shrine", 9,
             {{{},
               {"inuMC", S::SE_OBJCLICK_SAUCER, "_in", "", BS::AfterFadeOut, {"_in"}},
