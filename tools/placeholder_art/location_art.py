@@ -316,6 +316,11 @@ def third_anim(name, draw, frames=10):
         {"frame": frames, "y": 0, "rotation": 0}]}], frames=frames)
 
 
+# An unseen backing for objects drawn as thin strokes or apart, so a finger on
+# the object (between the rings of a shackle, the tines of a tool) touches it.
+TOUCH_BACKING = [fill("#000000", 0.0), rect(-60, -40, 120, 96), NOSTROKE]
+
+
 def field_object(stage, inst, body, label, anim="_in", kind="shake", third=None, tilt=3.0, damaged_body=None):
     """Builds <inst>: object > _in > _in._in (damage) [> _in._in._in]."""
     base = "%s_%s_Body" % (stage, inst)
@@ -415,6 +420,7 @@ SCARECROW_HEAD = [
 kakashi = field_object("Paddy", "kakashiMC", SCARECROW_BODY + SCARECROW_HEAD, "案山子", kind="sway",
                        damaged_body=SCARECROW_BODY + [fill("#2a2018"), rect(-6, -76, 12, 8)])
 nougu = field_object("Paddy", "nouguMC", [
+    *TOUCH_BACKING,
     fill("#6a5a3a"), rrect(-60, 10, 120, 44, 8),
     fill("#5a4630"), rect(-40, -80, 7, 100), fill("#9090a0"), poly(-50, -80, -22, -80, -30, -66, -44, -66),
     fill("#5a4630"), rect(22, -70, 7, 90), fill("#9090a0"), path("M 26 -70 Q 60 -80 62 -50 Q 44 -66 26 -62 Z"),
@@ -503,10 +509,12 @@ label = field_object("Tunnel", "labelMC", [
     fill("#3a2010", 0.8), ellipse(-40, -50, 30, 20), fill("#202020"), rect(-40, -40, 80, 4), rect(-40, -26, 60, 4),
 ], "銘板", kind="shake")
 bone = field_object("Tunnel", "boneMC", [
+    *TOUCH_BACKING,
     fill(PAPER), rrect(-40, -8, 80, 16, 8), circle(-42, -10, 10), circle(-42, 8, 10), circle(42, -10, 10), circle(42, 8, 10),
     fill("#b8b0a0", 0.6), rect(-30, 2, 60, 4),
 ], "骨", kind="hop")
 socks = field_object("Tunnel", "socksMC", [
+    *TOUCH_BACKING,
     fill("#d8d0c0"), path("M -34 -50 L -14 -50 L -14 20 Q -14 40 -40 40 L -50 40 Q -56 30 -44 24 L -34 20 Z"),
     path("M 14 -46 L 34 -46 L 34 24 Q 34 44 8 44 L -2 44 Q -8 34 4 28 L 14 24 Z"),
     fill(BLOOD2, 0.7), rect(-34, -50, 20, 8), rect(14, -46, 20, 8),
@@ -563,6 +571,7 @@ seed = field_object("Execution", "seedMC", [
     fill("#2a2018"), ellipse(-50, 10, 100, 36), fill("#6a5a30"), ellipse(-10, 4, 20, 14), fill("#3a5a30"), path("M 0 6 Q -6 -20 4 -34 Q 8 -16 2 6 Z"),
 ], "種", kind="hop")
 iron = field_object("Execution", "ironMC", [
+    *TOUCH_BACKING,
     stroke("#707080", 5), circle(-26, 0, 18), circle(26, 0, 18), path("M -8 0 L 8 0"), NOSTROKE, fill("#3a2010", 0.7), ellipse(-40, 10, 20, 10),
 ], "鉄枷", anim="_in._in._in", third=[stroke("#9090a0", 3), path("M -40 -30 L -20 -18"), path("M 40 -30 L 20 -18"), NOSTROKE])
 stone = field_object("Execution", "stoneMC", [
