@@ -3,6 +3,8 @@
 // only reading the same bytes from disk, timed in the same run.
 #include "platform/symbols/SymbolLibrary.h"
 
+#include "BenchTimings.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,11 +22,6 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = fs::path(WELL_SOURCE_DIR) / "assets";
 
-std::map<std::string, double>& timings()
-{
-    static std::map<std::string, double> t;
-    return t;
-}
 
 // Every file the load reads: the art files and the content texts they name.
 std::vector<fs::path> loadedFiles()
@@ -37,18 +34,6 @@ std::vector<fs::path> loadedFiles()
     return out;
 }
 
-template <class F> void timed(benchmark::State& state, const char* name, F&& body)
-{
-    auto t0 = std::chrono::steady_clock::now();
-    int64_t n = 0;
-    for (auto _ : state) {
-        body();
-        ++n;
-    }
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    if (n > 0)
-        timings()[name] = ns / double(n);
-}
 
 void BM_ReadArtAndContentBytes(benchmark::State& state)
 {

@@ -15,6 +15,8 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/text/TextField.h"
 
+#include "BenchTimings.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -30,11 +32,6 @@ using namespace plat;
 namespace {
 
 // Nanoseconds per iteration of each benchmark, for the ratios.
-std::map<std::string, double>& timings()
-{
-    static std::map<std::string, double> t;
-    return t;
-}
 
 // A sprite image with soft (half-transparent) edges, as art has.
 Ref<BitmapData> spriteImage(int size, uint32_t rgb)
@@ -190,18 +187,6 @@ RenderTarget& target()
     return t;
 }
 
-template <class F> void timed(benchmark::State& state, const char* name, F&& body)
-{
-    auto t0 = std::chrono::steady_clock::now();
-    int64_t n = 0;
-    for (auto _ : state) {
-        body();
-        ++n;
-    }
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    if (n > 0)
-        timings()[name] = ns / double(n);
-}
 
 void BM_FullFrame(benchmark::State& state)
 {
