@@ -123,7 +123,7 @@ SYMS["CoolingNoticeDialog"] = clip([
     label(-240, -66, 480, 36, "ここには、もう何もない……", size=26, color=PAPER),
     label(-240, -18, 480, 28, "次に何かが現れるまで", size=19, color=WOOD),
     {"name": "time_txt", "x": -220, "y": 14, "text": text(440, 60, "HH:MM:SS", size=46, color=SAND)},
-    label(-240, 100, 480, 26, "砂時計は、さわると早く落ちる", size=16, color=DIM),
+    label(-240, 100, 480, 26, "また、あとで来るといい……", size=16, color=DIM),
     {"symbol": "CoolingNoticeXContainer", "name": "x_btn_container", "x": 214, "y": -114},
 ])
 SYMS["Cooling_pop"] = clip([
@@ -136,15 +136,15 @@ SYMS["Cooling_pop"] = clip([
 # --- the villager's hint ------------------------------------------------------------------
 SYMS["HintNoticeVeil"] = shape([fill("#05050a", 0.6), rect(-100, -100, 840, 1160)])
 SYMS["HintNoticeCard"] = clip([
-    {"shape": [fill("#000000", 0.5), rrect(-266, -186, 540, 380, 12),
-               fill("#15110f"), stroke("#3a2c26", 2), rrect(-270, -190, 540, 380, 10), NOSTROKE,
-               fill("#d8b860", 0.05), circle(-205, -40, 70)]
-              + villager(-205, -20, 1.1)
+    {"shape": [fill("#000000", 0.5), rrect(-266, -186, 540, 340, 12),
+               fill("#15110f"), stroke("#3a2c26", 2), rrect(-270, -190, 540, 340, 10), NOSTROKE,
+               fill("#d8b860", 0.04), circle(-205, -50, 62)]
+              + villager(-205, -30, 1.1)
               + [fill(BLOOD, 0.6), rect(-150, -116, 390, 2)]},
     {"name": "name_txt", "x": -150, "y": -166, "text": text(390, 44, "村人", size=30, color="#c8a0a0", align="left")},
-    {"name": "hint_txt", "x": -150, "y": -100, "text": text(395, 236, "", size=21, color=BONE, align="left",
+    {"name": "hint_txt", "x": -150, "y": -100, "text": text(395, 200, "", size=21, color=BONE, align="left",
                                                              multiline=True, wordWrap=True, leading=7)},
-    label(-270, 152, 540, 24, "― 触れると閉じる ―", size=15, color=DIM),
+    label(-270, 116, 540, 24, "― 触れると閉じる ―", size=15, color=DIM),
 ])
 SYMS["HintNoticeShareButton"] = clip([
     {"name": "plate", "shape": [fill("#1a1216"), stroke(WOOD, 2), rrect(-130, -28, 260, 56, 10)]},
@@ -152,7 +152,7 @@ SYMS["HintNoticeShareButton"] = clip([
 ])
 SYMS["HintNoticeDialog"] = clip([
     {"symbol": "HintNoticeCard", "name": "_in"},
-    {"symbol": "HintNoticeShareButton", "name": "tw_btn", "y": 250},
+    {"symbol": "HintNoticeShareButton", "name": "tw_btn", "y": 214},
 ])
 SYMS["Hint_pop"] = clip([
     veil("HintNoticeVeil", 1.0, 8),

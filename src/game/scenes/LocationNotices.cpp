@@ -16,14 +16,18 @@
 
 namespace {
 
-template <class T> plat::Ref<T> makeNotice(Main& m, const char* symbol)
+/** The notice made from its symbol under its instance name (input scripts reach it by path), or null. */
+template <class T> plat::Ref<T> makeNotice(Main& m, const char* symbol, const char* instance)
 {
     auto* lib = dynamic_cast<plat::SymbolLibrary*>(m.host().symbols);
     if (!lib || !lib->has(symbol) || !lib->isBound(symbol))
         return nullptr;
     plat::Ref<plat::DisplayObject> o = m.host().createSymbol(symbol);
     auto* pop = dynamic_cast<T*>(o.get());
-    return pop ? plat::Ref<T>(pop) : nullptr;
+    if (!pop)
+        return nullptr;
+    pop->setName(instance);
+    return plat::Ref<T>(pop);
 }
 
 bool isOpen(const Base_pop* p) { return p && p->startFlg == 1; }
@@ -32,11 +36,11 @@ bool isOpen(const Base_pop* p) { return p && p->startFlg == 1; }
 
 void LocationScene::makeNotices()
 {
-    cooling_pop = makeNotice<Cooling_pop>(*main, "Cooling_pop");
-    dokuhaku_pop = makeNotice<Dokuhaku_pop>(*main, "Dokuhaku_pop");
-    find_pop = makeNotice<FindItem_pop>(*main, "FindItem_pop");
-    hint_pop = makeNotice<Hint_pop>(*main, "Hint_pop");
-    murabito_pop = makeNotice<MuraHint_pop>(*main, "MuraHint_pop");
+    cooling_pop = makeNotice<Cooling_pop>(*main, "Cooling_pop", "cooling_pop");
+    dokuhaku_pop = makeNotice<Dokuhaku_pop>(*main, "Dokuhaku_pop", "dokuhaku_pop");
+    find_pop = makeNotice<FindItem_pop>(*main, "FindItem_pop", "find_pop");
+    hint_pop = makeNotice<Hint_pop>(*main, "Hint_pop", "hint_pop");
+    murabito_pop = makeNotice<MuraHint_pop>(*main, "MuraHint_pop", "murabito_pop");
     for (Base_pop* p : {static_cast<Base_pop*>(cooling_pop.get()), static_cast<Base_pop*>(dokuhaku_pop.get()),
                         static_cast<Base_pop*>(find_pop.get()), static_cast<Base_pop*>(hint_pop.get()),
                         static_cast<Base_pop*>(murabito_pop.get())})

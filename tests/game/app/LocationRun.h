@@ -18,13 +18,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 struct LocationRun {
     GameRun g;
     std::vector<std::string> log;
 
-    /** Stands at the map. */
-    LocationRun()
+    /** Stands at the map (options: e.g. a portal that makes ads live). */
+    explicit LocationRun(GameRunOptions options = {}) : g(std::move(options))
     {
         g.registerLogScene("MapScene", &log);
         EXPECT_TRUE(g.runUntil([&] { return g.started("StartScene"); }));
