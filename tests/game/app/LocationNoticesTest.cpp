@@ -229,9 +229,10 @@ TEST(LocationNotices, CollectedOutTheLocationShowsTheCoolingNoticeUntilItIsDismi
 
     // A touch anywhere but the button is taken by the notice.
     int breaksBefore = r.plays("brokestone");
-    r.tapAt(r.scene()->findChild("back_btn"));
+    int glass = r.plays("putglass");
+    r.tapAt(r.scene()->findChild("setting_btn"));
     r.g.frames(2);
-    EXPECT_EQ(r.g.scenes().currentClass(), "LocationScene");
+    EXPECT_EQ(r.plays("putglass"), glass) << "the settings button under it took nothing";
     EXPECT_EQ(a.notice().startFlg, 1);
 
     // The countdown follows the field.
@@ -241,7 +242,6 @@ TEST(LocationNotices, CollectedOutTheLocationShowsTheCoolingNoticeUntilItIsDismi
     EXPECT_LE(a.notice().shownSeconds(), least - 9);
 
     // Dismissed, it stays closed while everything cools.
-    int glass = r.plays("putglass");
     r.tapAt(a.notice().child("_dialog.x_btn_container.x_btn"));
     r.g.frames(2);
     EXPECT_EQ(a.notice().startFlg, 0);
