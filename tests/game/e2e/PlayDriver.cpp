@@ -163,7 +163,7 @@ bool PlayDriver::closeWhateverIsOpen(const std::set<std::string>& sceneButtons)
 void PlayDriver::onTitle()
 {
     const std::string start = "root.TitleScene.titleMovie.start_btn._in";
-    if (shown(start)) {
+    if (shown(start) && g.host().core().takesTaps(start)) {
         run(20);
         tap(start);
         run(10);

@@ -45,9 +45,9 @@ int playThrough(GameLaunch& g, PlayDriver& d, int round, long maxFrames, size_t 
         int stepBefore = sd.story_step();
         int orderBefore = sd.orderNo();
         d.step();
-        if (std::getenv("WELL_PLAY_TRACE") && (d.frames() % 500 < 5 || std::getenv("WELL_PLAY_ALL")))
-            std::fprintf(stderr, "%ld step %d order %d %s: %s\n", d.frames(), sd.story_step(), sd.orderNo(),
-                         g.scenes().currentClass().c_str(), d.lastAction().c_str());
+        if (std::getenv("WELL_PLAY_TRACE") && (d.frames() % 500 < 5 || (std::getenv("WELL_PLAY_ALL") && d.frames() >= std::atol(std::getenv("WELL_PLAY_ALL")))))
+            std::fprintf(stderr, "%ld step %d order %d %s: %s clears %d\n", d.frames(), sd.story_step(), sd.orderNo(),
+                         g.scenes().currentClass().c_str(), d.lastAction().c_str(), sd.getGameClearCnt());
         if (sd.getMementoMainStoryPlayFlg() >= 12)
             ending = sd.getMementoMainStoryPlayFlg();
         if (sd.story_step() == stepBefore + 1 && orderBefore != 0) {
