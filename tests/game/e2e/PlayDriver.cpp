@@ -430,5 +430,11 @@ void PlayDriver::onLocation(LocationScene& loc)
     plat::Rect b = stage->fieldObject(slot)->getBounds(&g.host().stage());
     double dy = (m_hits++ % 3) * b.height / 4;
     m_last = "hit field object " + std::to_string(slot) + " of location " + std::to_string(stage->stageIndex());
+    if (std::getenv("WELL_PLAY_ITEM")) {
+        plat::DisplayObject* h = g.host().stage().input().hitTarget(b.x + b.width / 2, b.y + b.height / 2 - dy);
+        m_last += " at " + std::to_string(int(b.x + b.width / 2)) + "," + std::to_string(int(b.y + b.height / 2 - dy)) + " bounds " +
+                  std::to_string(int(b.width)) + "x" + std::to_string(int(b.height)) + " under " + (h ? pathOf(h) : "nothing") +
+                  " level " + std::to_string(save().getNotifyChangeBgFlg(stage->stageIndex()));
+    }
     tapAt(b.x + b.width / 2, b.y + b.height / 2 - dy);
 }
