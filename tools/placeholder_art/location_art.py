@@ -143,10 +143,12 @@ SYMS_LOC["LocJishaButton"] = clip([
 # The flashlight: a torch, with its beam `in_Light` shown while it is on.
 SYMS_LOC["LocFlashBeam"] = shape([fill("#f0e0a0", 0.18), poly(-16, -40, 16, -40, 70, -150, -70, -150),
                                   fill("#fff4c0", 0.5), circle(0, -42, 10)])
+# The beam is a clip of its own, so the scene can let touches through it to the items lying in it.
+SYMS_LOC["LocFlashBeamClip"] = clip([{"symbol": "LocFlashBeam", "name": "beam"}])
 SYMS_LOC["LocFlashLight"] = clip([
     {"shape": [fill("#140e12", 0.85), stroke(GOLD, 2, 0.6), circle(0, 0, 42), NOSTROKE,
                fill("#3a3530"), rrect(-12, -30, 24, 56, 6), fill("#6a6050"), rrect(-16, -36, 32, 12, 4)]},
-    {"symbol": "LocFlashBeam", "name": "in_Light", "visible": False},
+    {"symbol": "LocFlashBeamClip", "name": "in_Light", "visible": False},
 ])
 SYMS_LOC["LocPushLight"] = clip([
     {"layer": "t", "keyframes": [
@@ -254,14 +256,15 @@ SYMS_LOC["LocationScene"] = clip([
     {"symbol": "LocJishaButton", "name": "jisha_btn", "x": 50, "y": 40},
     {"symbol": "LocSettingButton", "name": "setting_btn", "x": 592, "y": 40},
     {"symbol": "LocFukidashi", "name": "item_fukidashiMC", "x": 320, "y": 250},
-    {"symbol": "LocSandDet", "name": "sand_det", "x": 320, "y": 790},
-    {"symbol": "LocSandClock", "name": "sand_clock", "x": 320, "y": 876},
-    {"symbol": "HourglassLight", "name": "sand_wisp1", "x": 300, "y": 850},
-    {"symbol": "HourglassLight", "name": "sand_wisp2", "x": 340, "y": 850},
-    {"symbol": "LocPushLight", "name": "push_lightMC", "x": 320, "y": 800},
-    {"symbol": "LocFlashLight", "name": "flashLight", "x": 320, "y": 880},
-    {"symbol": "LocBackButton", "name": "back_btn", "x": 80, "y": 900},
-    {"symbol": "LocBagButton", "name": "bag_btn", "x": 560, "y": 900},
+    # The lower controls stay above the bottom 100 points, where the footer ad lies over the stage.
+    {"symbol": "LocSandDet", "name": "sand_det", "x": 320, "y": 712},
+    {"symbol": "LocSandClock", "name": "sand_clock", "x": 320, "y": 796},
+    {"symbol": "HourglassLight", "name": "sand_wisp1", "x": 300, "y": 770},
+    {"symbol": "HourglassLight", "name": "sand_wisp2", "x": 340, "y": 770},
+    {"symbol": "LocPushLight", "name": "push_lightMC", "x": 320, "y": 722},
+    {"symbol": "LocFlashLight", "name": "flashLight", "x": 320, "y": 800},
+    {"symbol": "LocBackButton", "name": "back_btn", "x": 80, "y": 812},
+    {"symbol": "LocBagButton", "name": "bag_btn", "x": 560, "y": 812},
     {"symbol": "LocSeeingPop", "name": "seeing_pop", "x": 3000, "visible": False},
     {"symbol": "Hannya", "name": "hannyaMC", "x": 320, "y": 420},
 ])

@@ -118,6 +118,8 @@ LocationScene::LocationScene() : main(Main::getInstance())
     LocationArea::toEnabledMC(seeing_pop);
     // The art's night shade over the field, if it has one, never takes a touch.
     LocationArea::toEnabledMC(findChild("vignette"));
+    // The torch's beam is light over the field, not part of the switch: items lying in it take the touch.
+    LocationArea::toEnabledMC(in_Light);
     if (main->soundMaster)
         main->soundMaster->stopBGM();
     // 2.

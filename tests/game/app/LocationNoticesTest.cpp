@@ -45,10 +45,10 @@ struct AdsLive {
     Cooling_pop& notice() { return *r.scene()->coolingNotice(); }
     std::string time() { return notice().child<plat::TextField>("_dialog.time_txt")->text(); }
     Ad& ad() { return *r.g.main().ad_rectan_420; }
-    /** The light switched on by a touch on its upper rim: the footer ad lies over the stage's bottom 100 points. */
+    /** The light switched on by a touch on the torch, which lies above the footer ad. */
     void lightUp()
     {
-        r.tapAt(r.scene()->findChild("flashLight"), -30);
+        r.tapAt(r.scene()->findChild("flashLight"));
         ASSERT_TRUE(r.g.runUntil([&] { return r.scene()->lightReady(); }, 60));
     }
 };
