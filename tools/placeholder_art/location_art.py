@@ -621,7 +621,7 @@ INU_BODY = [
 def shrine_dog(inst, draw, label, frames=10):
     """The dog: its `_in` is both the tap animation and the damage frames (a shake that cracks it further frame by frame)."""
     base = "Shrine_%s_Body" % inst
-    SYMS_STAGE[base] = shape(draw)
+    SYMS_STAGE[base] = shape(TOUCH_BACKING + draw) # the rope alone is too thin to aim at
     SYMS_STAGE[base + "Clip"] = clip([{"symbol": base, "name": "b"}])
     body_kf, crack_kf = [], []
     for k in range(1, frames + 1):
@@ -650,7 +650,7 @@ def shrine_dog(inst, draw, label, frames=10):
 def shrine_bell(inst, draw, label):
     """The bell: a one-frame `_in` around the swing `_in._in` that a tap plays; no damage frames."""
     base = "Shrine_%s_Body" % inst
-    SYMS_STAGE[base] = shape(draw)
+    SYMS_STAGE[base] = shape(TOUCH_BACKING + draw) # the rope alone is too thin to aim at
     SYMS_STAGE[base + "Clip"] = clip([{"symbol": base, "name": "b"}])
     swing = "Shrine_%s_Swing" % inst
     SYMS_STAGE[swing] = clip([{"layer": "s", "keyframes": [
