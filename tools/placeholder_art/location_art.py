@@ -324,6 +324,9 @@ TOUCH_BACKING = [fill("#000000", 0.0), rect(-60, -40, 120, 96), NOSTROKE]
 def field_object(stage, inst, body, label, anim="_in", kind="shake", third=None, tilt=3.0, damaged_body=None):
     """Builds <inst>: object > _in > _in._in (damage) [> _in._in._in]."""
     base = "%s_%s_Body" % (stage, inst)
+    # Every object takes a touch near its middle, however thin its strokes.
+    if body[:len(TOUCH_BACKING)] != TOUCH_BACKING:
+        body = TOUCH_BACKING + body
     SYMS_STAGE[base] = shape(body)
     damaged = None
     if damaged_body:

@@ -12,6 +12,7 @@
 #include "game/frame/StartScene.h"
 #include "game/phenomena/PhenomenonSymbols.h"
 #include "game/popups/BagNoticeSymbols.h"
+#include "game/popups/LocationNoticeSymbols.h"
 #include "game/popups/StoryOrderCardSymbols.h"
 #include "game/scenes/LocationSymbols.h"
 #include "game/scenes/NoteSymbols.h"
@@ -77,6 +78,7 @@ void Main::registerSymbols(plat::SymbolLibrary& library)
     bindStoryOrderCardSymbols(library);
     bindLocationSymbols(library);
     bindBagNoticeSymbols(library);
+    bindLocationNoticeSymbols(library);
 }
 
 void Main::makeDeviceServices()

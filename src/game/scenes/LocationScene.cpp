@@ -9,8 +9,11 @@
 #include "game/frame/Main.h"
 #include "game/phenomena/Except_pop.h"
 #include "game/popups/Bag_pop.h"
+#include "game/popups/Cooling_pop.h"
 #include "game/popups/Dokuhaku_pop.h"
 #include "game/popups/FindItem_pop.h"
+#include "game/popups/Hint_pop.h"
+#include "game/popups/MuraHint_pop.h"
 #include "game/popups/Order_Detail_pop.h"
 #include "game/popups/Setting_pop.h"
 #include "game/frame/MyClickManager.h"
@@ -402,9 +405,6 @@ bool LocationScene::openOrderDetail(int slot)
     orderDetail->_start(orderNo, slot);
     return true;
 }
-bool LocationScene::openHint(int) { return false; }
-bool LocationScene::openVillagerExplanation() { return false; }
-bool LocationScene::openCoolingNotice(int) { return false; }
 
 // --- the frame ---------------------------------------------------------------------------------------
 
@@ -455,9 +455,10 @@ void LocationScene::play_loop()
     // 6.
     applyFieldState();
     stepSandClock();
-    // 7. The cooling notice is not in the game yet.
+    // 7.
+    stepCoolingNotice(busy);
     // 8.
-    if (myLocationMC->kaikiPlayFlg != 0 || replayWaits)
+    if (myLocationMC->kaikiPlayFlg != 0 || replayWaits || coolingOpen())
         busy = true;
     // 9. A random phenomenon, at most one a visit.
     if (!busy) {
@@ -482,7 +483,7 @@ void LocationScene::play_loop()
     pro.interceptFlg = 0;
     // 11.
     if (!busy && cool_pop_denyFlg == 0 && main->adManager->sinsaCheck() && myLocationMC->isAllCooling() &&
-        !myLocationMC->isExistItemObject())
+        !myLocationMC->isExistItemObject() && !coolingOpen())
         openCoolingNotice(myLocationMC->getMinimumCoolingTime());
 }
 

@@ -28,13 +28,16 @@ class TextField;
 } // namespace plat
 
 class Bag_pop;
+class Cooling_pop;
 class CycleStage;
 class Dokuhaku_pop;
 class Except_pop;
 class FindItem_pop;
 class Hannya;
+class Hint_pop;
 class LocationArea;
 class Main;
+class MuraHint_pop;
 class MustItemList;
 class MyEvent;
 class OrderData;
@@ -140,6 +143,11 @@ public:
     Hannya* hannya() const { return hannyaMC; }
     Dokuhaku_pop* monologue() const { return dokuhaku_pop.get(); }
     FindItem_pop* findCard() const { return find_pop.get(); }
+    Cooling_pop* coolingNotice() const { return cooling_pop.get(); }
+    Hint_pop* hint() const { return hint_pop.get(); }
+    MuraHint_pop* villagerNotice() const { return murabito_pop.get(); }
+    /** Any of the scene's five notices is open. */
+    bool noticesOpen() const;
     plat::Container* wispLayer() const { return wispContainer.get(); }
 
     /** The level check: shows the background of the stored level or starts a pending rise; true when a rise started. */
@@ -184,10 +192,20 @@ private:
     bool openVillagerExplanation();
     bool openFindCard(int material);
     bool openCoolingNotice(int seconds);
-    /** Any of the scene's own notices is open. */
-    bool noticesOpen() const;
-    /** Steps the open notices; true while one is still open (the scene is modal then). */
+    bool coolingOpen() const;
+    /**
+     * Steps the open notices but the cooling notice; true while one is still
+     * open (the scene is modal then). A villager notice that has been read is
+     * stored as read.
+     */
     bool stepNotices();
+    /**
+     * Steps the open cooling notice and keeps it in line with the field: it is
+     * asked to close while a phenomenon plays or once something grows back,
+     * its countdown follows the field, and its ad shows only while the scene
+     * is free (busy). Sets busy while a phenomenon plays.
+     */
+    void stepCoolingNotice(bool& busy);
     /** The notices the library has are made on top of the scene; released when it is deleted. */
     void makeNotices();
     void releaseNotices();
@@ -199,6 +217,9 @@ private:
     Bag_pop* bag = nullptr;
     plat::Ref<Dokuhaku_pop> dokuhaku_pop;
     plat::Ref<FindItem_pop> find_pop;
+    plat::Ref<Cooling_pop> cooling_pop;
+    plat::Ref<Hint_pop> hint_pop;
+    plat::Ref<MuraHint_pop> murabito_pop;
     Order_Detail_pop* orderDetail = nullptr;
     const OrderData* orderData = nullptr;
     plat::Ref<plat::DisplayObject> m_stageRef;

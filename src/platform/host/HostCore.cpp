@@ -205,6 +205,8 @@ void HostCore::syncWebViews()
 
 void HostCore::render()
 {
+    if (!m_drawEachFrame)
+        return;
     bool rendered = m_renderer.renderIfChanged(*m_stage, m_frame);
     m_renderedOnce = m_renderedOnce || rendered;
     if (m_presenter)
@@ -213,7 +215,10 @@ void HostCore::render()
 
 void HostCore::writeScreenshot(const std::filesystem::path& file)
 {
-    if (!m_renderedOnce) {
+    if (!m_drawEachFrame) {
+        m_renderer.renderIfChanged(*m_stage, m_frame);
+        m_renderedOnce = true;
+    } else if (!m_renderedOnce) {
         m_renderer.render(*m_stage, m_frame);
         m_renderedOnce = true;
     }

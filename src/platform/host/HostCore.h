@@ -87,6 +87,12 @@ public:
     bool takesTaps(const std::string& path) const;
     /** Writes the last rendered frame as PNG (renders first when nothing was rendered yet). */
     void writeScreenshot(const std::filesystem::path& file);
+    /**
+     * Off: frames are run without being drawn, and a screenshot draws the
+     * stage as it stands. For long headless runs that look at few frames;
+     * a window keeps drawing every frame.
+     */
+    void setDrawEachFrame(bool on) { m_drawEachFrame = on; }
 
     bool exitRequested() const { return m_lifecycle.exitRequested(); }
     int exitCode() const { return m_lifecycle.exitCode(); }
@@ -124,6 +130,7 @@ private:
     std::function<void(bool)> m_presenter;
     Ref<DisplayObject> m_root;
     bool m_renderedOnce = false;
+    bool m_drawEachFrame = true;
     // The pictures of attached web views, kept above everything on the stage.
     Ref<Container> m_webLayer;
     bool m_pressInWebView = false; // a press a web view took: its moves and release are its too

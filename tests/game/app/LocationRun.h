@@ -18,13 +18,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 struct LocationRun {
     GameRun g;
     std::vector<std::string> log;
 
-    /** Stands at the map. */
-    LocationRun()
+    /** Stands at the map (options: e.g. a portal that makes ads live). */
+    explicit LocationRun(GameRunOptions options = {}) : g(std::move(options))
     {
         g.registerLogScene("MapScene", &log);
         EXPECT_TRUE(g.runUntil([&] { return g.started("StartScene"); }));
@@ -40,6 +41,8 @@ struct LocationRun {
 
     /** False: every material counts as seen before, so no first-find card covers the field. */
     bool findCards = false;
+    /** False: the villager notice counts as read, so it never covers the field when a silhouette shows. */
+    bool villagerNotice = false;
 
     /** Enters location n over the held map and waits until its curtain has gone. */
     void enter(int n)
@@ -47,6 +50,8 @@ struct LocationRun {
         if (!findCards)
             for (int m = 1; m <= pro().SOZAI_NUMS; ++m)
                 save().setNewItemViewLogs(m, 1);
+        if (!villagerNotice)
+            g.main().so->set("murabito_notifyFlg", 1);
         g.main().selectLocateNo = n;
         g.scenes().addScene("LocationScene");
         ASSERT_TRUE(g.finishChange());

@@ -4,6 +4,8 @@
 
 #include "game/data/Savedata.h"
 #include "game/scenes/MapScene.h"
+#include "platform/display/InputRouter.h"
+#include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -85,17 +87,17 @@ TEST(Map, WantedMarksShowWhereAMaterialTheOrderStillLacksIsFound)
 
 TEST(Map, TheMapIsDraggedOnlyUpAndDownAndStopsAtItsEdges)
 {
+    enum class Edge { None, Upper, Lower };
     struct Case {
         const char* what;
         double dx, dy;
-        double expectY; // < -1000: the upper edge at -100
+        Edge stopsAt;
     };
-    const double start = MapScene::MAP_BOTTOM - 700; // the art puts the lower edge at 1060
-    for (Case c : {Case{"down a little", 0, 100, start + 100}, Case{"down far: the upper edge stops at -100", 0, 640, -2000},
-                   Case{"up: the lower edge stops at 1060", 0, -200, start}, Case{"sideways", 180, 40, start + 40}}) {
+    for (Case c : {Case{"down a little", 0, 100, Edge::None}, Case{"down far: the upper edge stops at -100", 0, 700, Edge::Upper},
+                   Case{"up far: the lower edge stops at 1060", 0, -500, Edge::Lower}, Case{"sideways", 180, 40, Edge::None}}) {
         AtMap s;
-        ASSERT_DOUBLE_EQ(s.map->map()->y(), start) << c.what;
-        double y0 = c.dy > 0 ? 260 : 800; // the finger stays on the stage
+        const double start = s.map->map()->y();
+        double y0 = c.dy > 0 ? 260 : 800; // below the order list, and the finger stays on the stage
         s.g.host().press(320, y0);
         s.g.frames(1);
         s.g.host().move(320 + c.dx, y0 + c.dy);
@@ -103,14 +105,42 @@ TEST(Map, TheMapIsDraggedOnlyUpAndDownAndStopsAtItsEdges)
         s.g.host().release(320 + c.dx, y0 + c.dy);
         s.g.frames(2);
         EXPECT_DOUBLE_EQ(s.map->map()->x(), 320) << c.what;
-        if (c.expectY < -1000) {
+        if (c.stopsAt == Edge::Upper)
             EXPECT_DOUBLE_EQ(s.top(), MapScene::MAP_TOP) << c.what;
-        } else {
-            EXPECT_DOUBLE_EQ(s.map->map()->y(), c.expectY) << c.what;
-        }
+        else if (c.stopsAt == Edge::Lower)
+            EXPECT_DOUBLE_EQ(s.bottom(), MapScene::MAP_BOTTOM) << c.what;
+        else
+            EXPECT_DOUBLE_EQ(s.map->map()->y(), start + c.dy) << c.what;
         EXPECT_LE(s.top(), MapScene::MAP_TOP) << c.what;
         EXPECT_GE(s.bottom(), MapScene::MAP_BOTTOM) << c.what;
         EXPECT_EQ(s.g.scenes().currentClass(), "MapScene") << c.what << ": a drag enters nothing";
+    }
+}
+
+// Every location can be brought to where a finger reaches it: below the order
+// list and the corner buttons, above the bag and the way back.
+TEST(Map, EveryLocationCanBeDraggedClearOfTheListAndTheButtons)
+{
+    AtMap s;
+    for (int n = 1; n <= MapScene::AREA_NUMS; ++n)
+        s.save().setAreaKaihouLogs(n, 1);
+    s.enter();
+    plat::Stage& stage = s.g.host().stage();
+    for (int n = 1; n <= MapScene::AREA_NUMS; ++n) {
+        plat::MovieClip* b = s.map->areaButton(n);
+        plat::Rect r = b->getBounds(&stage);
+        double want = 520 - (r.y + r.height / 2);
+        s.g.host().press(320, 520);
+        s.g.frames(1);
+        s.g.host().move(320, 520 + want);
+        s.g.frames(1);
+        s.g.host().release(320, 520 + want);
+        s.g.frames(2);
+        r = b->getBounds(&stage);
+        plat::Point c{r.x + r.width / 2, r.y + r.height / 2};
+        plat::DisplayObject* hit = stage.input().hitTarget(c.x, c.y);
+        EXPECT_EQ(hit, b) << "location " << n << " at " << c.x << "," << c.y << " is under "
+                          << (hit ? hit->name() : std::string("nothing"));
     }
 }
 

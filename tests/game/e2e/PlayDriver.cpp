@@ -19,6 +19,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LocationScene.h"
 #include "game/scenes/SozaiMC.h"
+#include "platform/display/InputRouter.h"
 #include "platform/display/Stage.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ bool PlayDriver::closeWhateverIsOpen(const std::set<std::string>& sceneButtons)
 void PlayDriver::onTitle()
 {
     const std::string start = "root.TitleScene.titleMovie.start_btn._in";
-    if (shown(start)) {
+    if (shown(start) && g.host().core().takesTaps(start)) {
         run(20);
         tap(start);
         run(10);
@@ -341,21 +342,22 @@ void PlayDriver::onMap()
         run(1);
         return;
     }
-    // A location off the middle of the screen is dragged into view first (the order list lies over the edges).
+    // A location far from the middle is dragged towards it first: the map moves only up and down, and the
+    // order list lies over its upper edge.
     plat::Rect b = g.find(btn)->getBounds(&g.host().stage());
     plat::Point c{b.x + b.width / 2, b.y + b.height / 2};
     plat::Point to{320, 420};
-    if ((std::abs(c.x - to.x) > 200 || std::abs(c.y - to.y) > 200) && m_mapDrags < 3) {
+    if (std::abs(c.y - to.y) > 200 && m_mapDrags < 3) {
         ++m_mapDrags;
         m_last = "drag the map towards " + btn;
         plat::Point from{320, 420};
         g.host().press(from.x, from.y);
         run(1);
         for (int k = 1; k <= 8; ++k) {
-            g.host().move(from.x + (to.x - c.x) * k / 8, from.y + (to.y - c.y) * k / 8);
+            g.host().move(from.x, from.y + (to.y - c.y) * k / 8);
             run(1);
         }
-        g.host().release(from.x + to.x - c.x, from.y + to.y - c.y);
+        g.host().release(from.x, from.y + to.y - c.y);
         run(2);
         return;
     }
@@ -367,6 +369,8 @@ void PlayDriver::onMap()
 
 void PlayDriver::onLocation(LocationScene& loc)
 {
+    static const std::set<std::string> locationButtons = {"back_btn", "flashLight", "setting_btn", "jisha_btn", "bag_btn",
+                                                          "sandClock", "listMC", "mustItemList", "myLocationMC"};
     CycleStage* stage = loc.cycleStage();
     if (stage) {
         // Items lying about are picked up as soon as they have landed.
@@ -374,7 +378,14 @@ void PlayDriver::onLocation(LocationScene& loc)
         for (auto& it : stage->lyingItems())
             falling = falling || it->myTween.isPlaying();
         if (!falling && !stage->lyingItems().empty()) {
-            plat::Point p = stage->lyingItems().front()->localToGlobal({0, 0});
+            ItemObject* item = stage->lyingItems().front().get();
+            plat::Point p = item->localToGlobal({0, 0});
+            // A card left open over the field takes the touch: it is closed first.
+            bool covered = true;
+            for (plat::DisplayObject* h = g.host().stage().input().hitTarget(p.x, p.y); h; h = h->parent())
+                covered = covered && h != item;
+            if (covered && closeWhateverIsOpen(locationButtons))
+                return;
             m_last = "pick up an item";
             tapAt(p.x, p.y);
             run(2);
@@ -385,8 +396,7 @@ void PlayDriver::onLocation(LocationScene& loc)
             return;
         }
     }
-    if (closeWhateverIsOpen({"back_btn", "flashLight", "setting_btn", "jisha_btn", "bag_btn", "sandClock", "listMC",
-                             "mustItemList", "myLocationMC"}))
+    if (closeWhateverIsOpen(locationButtons))
         return;
     int m = wantedMaterial();
     if (m == 0 || !stage || areaOf(m) != stage->stageIndex()) {
@@ -420,5 +430,11 @@ void PlayDriver::onLocation(LocationScene& loc)
     plat::Rect b = stage->fieldObject(slot)->getBounds(&g.host().stage());
     double dy = (m_hits++ % 3) * b.height / 4;
     m_last = "hit field object " + std::to_string(slot) + " of location " + std::to_string(stage->stageIndex());
+    if (std::getenv("WELL_PLAY_ITEM")) {
+        plat::DisplayObject* h = g.host().stage().input().hitTarget(b.x + b.width / 2, b.y + b.height / 2 - dy);
+        m_last += " at " + std::to_string(int(b.x + b.width / 2)) + "," + std::to_string(int(b.y + b.height / 2 - dy)) + " bounds " +
+                  std::to_string(int(b.width)) + "x" + std::to_string(int(b.height)) + " under " + (h ? pathOf(h) : "nothing") +
+                  " level " + std::to_string(save().getNotifyChangeBgFlg(stage->stageIndex()));
+    }
     tapAt(b.x + b.width / 2, b.y + b.height / 2 - dy);
 }

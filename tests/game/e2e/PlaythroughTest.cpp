@@ -45,9 +45,9 @@ int playThrough(GameLaunch& g, PlayDriver& d, int round, long maxFrames, size_t 
         int stepBefore = sd.story_step();
         int orderBefore = sd.orderNo();
         d.step();
-        if (std::getenv("WELL_PLAY_TRACE") && (d.frames() % 500 < 5 || std::getenv("WELL_PLAY_ALL")))
-            std::fprintf(stderr, "%ld step %d order %d %s: %s\n", d.frames(), sd.story_step(), sd.orderNo(),
-                         g.scenes().currentClass().c_str(), d.lastAction().c_str());
+        if (std::getenv("WELL_PLAY_TRACE") && (d.frames() % 500 < 5 || (std::getenv("WELL_PLAY_ALL") && d.frames() >= std::atol(std::getenv("WELL_PLAY_ALL")))))
+            std::fprintf(stderr, "%ld step %d order %d %s: %s clears %d\n", d.frames(), sd.story_step(), sd.orderNo(),
+                         g.scenes().currentClass().c_str(), d.lastAction().c_str(), sd.getGameClearCnt());
         if (sd.getMementoMainStoryPlayFlg() >= 12)
             ending = sd.getMementoMainStoryPlayFlg();
         if (sd.story_step() == stepBefore + 1 && orderBefore != 0) {
@@ -75,32 +75,30 @@ TEST(Playthrough, FromAFirstLaunchThroughTheFirstFiveDeliveries)
     GameLaunch g(store.dir.string());
     PlayDriver d(g, {});
     Savedata& sd = *g.main().savedata;
-    playThrough(g, d, 1, 30'000, 5);
+    playThrough(g, d, 1, 30'000, 5); // drawn frame by frame, as a player's screen is
     EXPECT_EQ(sd.story_step(), 6);
     for (int order : sd.getHistories())
         EXPECT_GE(order, 0);
     EXPECT_EQ(sd.getGameClearCnt(), 0);
 }
 
-// The whole road. It stops today at the execution ground: the driver's taps
-// on its iron (field object 2) are not taken, so the sixth order is never
-// complete. Run it by hand with --gtest_also_run_disabled_tests.
-TEST(Playthrough, DISABLED_ThreeRoundsOnOneStoreReachAllThreeEndings)
+TEST(Playthrough, ThreeRoundsOnOneStoreReachAllThreeEndings)
 {
     Store store;
     GameLaunch g(store.dir.string());
+    g.host().core().setDrawEachFrame(false); // nothing here looks at the pictures
     PlayDriver d(g, {});
     Savedata& sd = *g.main().savedata;
 
-    EXPECT_EQ(playThrough(g, d, 1, 200'000), 12);
+    EXPECT_EQ(playThrough(g, d, 1, 150'000), 12);
     EXPECT_EQ(sd.getGameClearCnt(), 1);
     EXPECT_EQ(sd.story_step(), 1) << "a clear starts a new playthrough";
 
     d.prefer({32});
-    EXPECT_EQ(playThrough(g, d, 2, 400'000), 13);
+    EXPECT_EQ(playThrough(g, d, 2, 250'000), 13);
     EXPECT_TRUE(sd.checkContainHistory(32));
     d.prefer({33});
-    EXPECT_EQ(playThrough(g, d, 3, 600'000), 14);
+    EXPECT_EQ(playThrough(g, d, 3, 350'000), 14);
     EXPECT_TRUE(sd.checkContainHistory(33));
     EXPECT_EQ(sd.getGameClearCnt(), 3);
 }

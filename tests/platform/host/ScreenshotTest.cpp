@@ -40,30 +40,35 @@ fs::path tempDir()
 
 } // namespace
 
+// Also when frames are run undrawn: the screenshot then draws its frame itself.
 TEST(HeadlessScreenshot, WrittenAfterTheRenderOfItsFrame)
 {
-    fs::path dir = tempDir();
-    HeadlessOptions o;
-    o.device = DeviceProfile::preset("Linux-640x960");
-    o.screenshots = {{3, dir / "three.png"}, {1, dir / "one.png"}};
-    HeadlessHost host(std::move(o));
-    host.start(HostTestApp::factory([](HostTestApp& app, HostContext& h) {
-        addBox(app, "bg", 0, 0, 640, 960, 0xff0000);
-        auto mover = addBox(app, "mover", 0, 0, 100, 100, 0x0000ff);
-        // Moves right by 100 each frame: a screenshot shows its own frame.
-        app.addEventListener(EventType::ENTER_FRAME, [m = mover.get()](Event&) { m->setX(m->x() + 100); });
-    }));
-    EXPECT_EQ(host.runFrames(4), 4);
+    for (bool drawEachFrame : {true, false}) {
+        SCOPED_TRACE(drawEachFrame ? "every frame drawn" : "frames undrawn");
+        fs::path dir = tempDir();
+        HeadlessOptions o;
+        o.device = DeviceProfile::preset("Linux-640x960");
+        o.screenshots = {{3, dir / "three.png"}, {1, dir / "one.png"}};
+        HeadlessHost host(std::move(o));
+        host.core().setDrawEachFrame(drawEachFrame);
+        host.start(HostTestApp::factory([](HostTestApp& app, HostContext& h) {
+            addBox(app, "bg", 0, 0, 640, 960, 0xff0000);
+            auto mover = addBox(app, "mover", 0, 0, 100, 100, 0x0000ff);
+            // Moves right by 100 each frame: a screenshot shows its own frame.
+            app.addEventListener(EventType::ENTER_FRAME, [m = mover.get()](Event&) { m->setX(m->x() + 100); });
+        }));
+        EXPECT_EQ(host.runFrames(4), 4);
 
-    int w = 0, h = 0;
-    EXPECT_EQ(pngPixel(dir / "one.png", 150, 50, &w, &h), 0x0000ffu);
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 960);
-    EXPECT_EQ(pngPixel(dir / "one.png", 50, 50), 0xff0000u);
-    EXPECT_EQ(pngPixel(dir / "three.png", 350, 50), 0x0000ffu);
-    EXPECT_EQ(pngPixel(dir / "three.png", 150, 50), 0xff0000u);
-    EXPECT_EQ(pngPixel(dir / "three.png", 320, 900), 0xff0000u);
-    fs::remove_all(dir);
+        int w = 0, h = 0;
+        EXPECT_EQ(pngPixel(dir / "one.png", 150, 50, &w, &h), 0x0000ffu);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 960);
+        EXPECT_EQ(pngPixel(dir / "one.png", 50, 50), 0xff0000u);
+        EXPECT_EQ(pngPixel(dir / "three.png", 350, 50), 0x0000ffu);
+        EXPECT_EQ(pngPixel(dir / "three.png", 150, 50), 0xff0000u);
+        EXPECT_EQ(pngPixel(dir / "three.png", 320, 900), 0xff0000u);
+        fs::remove_all(dir);
+    }
 }
 
 TEST(DisplayAdaptation, ScreensOfOtherProportions)
