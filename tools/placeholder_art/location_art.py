@@ -381,11 +381,20 @@ SYMS_STAGE["VillagerSilhouette"] = shape([
 SYMS_STAGE["Silhouette"] = clip([{"symbol": "VillagerSilhouette", "name": "figure"}])
 
 
-def kaiki_clip(name, draw, frames=24):
-    SYMS_STAGE[name] = clip([{"layer": "k", "keyframes": [
-        {"frame": 1, "shape": draw, "name": "figure", "tween": True},
-        {"frame": frames // 2, "x": 3, "scaleX": 1.04, "tween": True},
-        {"frame": frames, "x": 0, "scaleX": 1}]}], frames=frames)
+def kaiki_clip(name, draw, frames=24, backing=None, writhe=False):
+    """A stage's phenomenon clip: the figure sways (or writhes); an unseen backing
+    (x, y, w, h) over its whole height takes the touch, so thin parts need no aim."""
+    if backing:
+        draw = [fill("#000000", 0.0), rect(*backing), NOSTROKE] + draw
+    if writhe:
+        keys = [{"frame": 1, "shape": draw, "name": "figure", "rotation": -5, "tween": True}]
+        for k, (rot, sx) in enumerate([(6, 0.82), (-4, 1.12), (5, 0.88), (-5, 1.0)], 1):
+            keys.append({"frame": 1 + k * (frames - 1) // 4, "rotation": rot, "scaleX": sx, "tween": k < 4})
+    else:
+        keys = [{"frame": 1, "shape": draw, "name": "figure", "tween": True},
+                {"frame": frames // 2, "x": 3, "scaleX": 1.04, "tween": True},
+                {"frame": frames, "x": 0, "scaleX": 1}]
+    SYMS_STAGE[name] = clip([{"layer": "k", "keyframes": keys}], frames=frames)
 
 
 for c, col in [("Wood", "#a08060"), ("Paper", PAPER), ("Glass", "#c8d8e0"), ("Metal", "#9090a0"),
@@ -443,12 +452,18 @@ SYMS_STAGE["PaddyHead"] = clip([{"layer": "h", "keyframes": [
     {"frame": 8, "x": 24, "y": 80, "rotation": 120, "tween": True},
     {"frame": 12, "x": 30, "y": 150, "rotation": 200, "tween": True},
     {"frame": 16, "x": 36, "y": 142, "rotation": 210}]}], frames=16)
-kaiki_clip("PaddyKunekune", [fill("#f0f0f0", 0.8), path("M 0 -90 Q 30 -60 0 -30 Q -30 0 0 30 Q 30 60 0 90 L -8 90 Q 20 60 -8 30 Q -36 0 -8 -30 Q 20 -60 -8 -90 Z"),
-                             circle(-4, -98, 10)])
+kaiki_clip("PaddyKunekune", [
+    fill("#e8f0e8", 0.04), ellipse(-70, -150, 140, 260),
+    fill("#ecece4", 0.9),
+    path("M -9 -84 Q -30 -52 -6 -22 Q 18 8 -8 38 Q -28 64 -10 92 L 10 92 Q -6 64 12 38 Q 36 8 10 -22 Q -12 -52 9 -84 Z"),
+    path("M -6 -76 Q -32 -84 -44 -108 Q -50 -124 -38 -136 Q -38 -118 -28 -104 Q -16 -88 0 -82 Z"),
+    path("M 6 -72 Q 32 -66 46 -88 Q 54 -104 46 -120 Q 42 -102 32 -90 Q 20 -78 4 -80 Z"),
+    circle(2, -98, 12), fill("#ecece4", 0.5), ellipse(-16, 86, 32, 10),
+], frames=28, backing=(-56, -140, 112, 240), writhe=True)
 stage_clip("Paddy", [("kakashiMC", kakashi, -170, -40), ("nouguMC", nougu, 10, -150), ("strawMC", straw, 180, 20)], extras=[
     {"symbol": "PaddyHead", "name": "_head", "x": -170, "y": -126},
     fx("nouguBreakMC", "BreakFxWood"), fx("strawBreakMC", "StrawEffect"),
-    {"symbol": "PaddyKunekune", "name": "kunekuneMC", "x": 200, "y": -260},
+    {"symbol": "PaddyKunekune", "name": "kunekuneMC", "x": 200, "y": -220},
 ])
 
 # Hospital: a clipboard chart, a medicine cabinet, a white coat on a hook.
@@ -466,8 +481,14 @@ coat = field_object("Hospital", "coatMC", [
     fill("#5a4630"), rect(-3, -96, 6, 16), fill(PAPER, 0.9), path("M -20 -80 L 20 -80 L 46 -50 L 40 60 L -40 60 L -46 -50 Z"),
     fill("#b8b0a0"), poly(-8, -80, 8, -80, 0, -40), fill(BLOOD2, 0.6), ellipse(10, 10, 18, 26),
 ], "白衣", kind="sway")
-kaiki_clip("HospitalBabySign", [fill("#0b0b12", 0.9), rrect(-50, -30, 100, 60, 6), fill(BLOOD2, 0.8),
-                                circle(-14, -4, 9), circle(14, 6, 9), circle(-2, 10, 6)])
+kaiki_clip("HospitalBabySign", [
+    fill("#9ad0ff", 0.07), ellipse(-80, -80, 160, 160), fill("#9ad0ff", 0.06), ellipse(-56, -62, 112, 120),
+    fill("#cfc6b4", 0.9), path("M -30 -8 Q -40 34 -18 62 Q 0 72 18 62 Q 40 34 30 -8 Q 0 -22 -30 -8 Z"),
+    stroke("#8a8070", 2, 0.7), path("M -26 10 Q 0 24 28 4"), path("M -22 34 Q 0 46 24 28"), NOSTROKE,
+    fill("#e8e0d0", 0.95), circle(0, -30, 22),
+    fill("#050505", 0.95), ellipse(-12, -38, 8, 6), ellipse(4, -38, 8, 6), ellipse(-6, -24, 12, 11),
+    fill("#e8e0d0", 0.95), circle(-26, -6, 7), circle(27, -10, 7),
+], backing=(-50, -56, 100, 124))
 stage_clip("Hospital", [("karteMC", karte, -180, -30), ("medicineMC", medicine, 10, -170), ("coatMC", coat, 180, 10)], extras=[
     fx("karteBreakMC", "BreakFxPaper"), fx("medicineBreakMC", "BreakFxGlass"), fx("coatBreakMC", "BreakFxCloth"),
     {"symbol": "HospitalBabySign", "name": "babySignMC", "x": -40, "y": -300},
@@ -565,8 +586,16 @@ SYMS_STAGE["MountainCrow"] = clip([{"layer": "c", "keyframes": [
     {"frame": 1, "shape": [fill("#050505"), path("M -64 0 Q -24 -40 0 -8 Q 24 -40 64 0 Q 22 -16 0 8 Q -22 -16 -64 0 Z"), circle(0, -2, 7), fill("#1a1210"), poly(6, -4, 16, 0, 6, 2)], "name": "c", "x": -400, "y": -40, "tween": True},
     {"frame": 80, "x": 0, "y": 0, "tween": True},
     {"frame": 120, "x": 420, "y": -60}]}], frames=120)
-kaiki_clip("MountainZizou", [fill("#6a6a6a"), path("M -26 60 L -30 -10 Q -30 -50 0 -54 Q 30 -50 30 -10 L 26 60 Z"),
-                             fill(BLOOD2), poly(-30, 0, 30, 0, 0, 26), fill("#202020"), circle(-10, -30, 3), circle(10, -30, 3)])
+kaiki_clip("MountainZizou", [
+    fill("#3a3834"), rrect(-42, 56, 84, 16, 4),
+    fill("#6e6a64"), path("M -30 60 Q -38 0 -24 -22 L 24 -22 Q 38 0 30 60 Z"),
+    fill("#7a766e"), circle(0, -44, 24),
+    fill(BLOOD2), path("M -28 -22 Q 0 -10 28 -22 L 22 12 Q 0 22 -22 12 Z"),
+    fill("#5a5650"), path("M -8 14 L 0 -2 L 8 14 L 4 34 L -4 34 Z"),
+    fill("#4a6a3a", 0.7), ellipse(-30, 40, 16, 10), ellipse(-10, -66, 14, 6),
+    fill("#1a1a1a"), ellipse(-12, -46, 8, 4), ellipse(4, -46, 8, 4),
+    stroke("#3a3834", 1.5, 0.8), path("M 8 -60 L 14 -48 L 10 -40"), NOSTROKE,
+], backing=(-44, -72, 88, 146))
 stage_clip("Mountain", [("leafMC", leaf, -170, 20), ("bikeMC", bike, 10, -150), ("wasurenaMC", wasurena, 180, 30)], extras=[
     {"symbol": "MountainCrow", "name": "crowMC", "x": 0, "y": -300, "visible": False},
     {"symbol": "MountainZizou", "name": "zizouMC", "x": -230, "y": -250},
@@ -606,8 +635,14 @@ pottary = field_object("Cemetary", "pottaryMC", [
     fill("#6a5a4a"), path("M -20 -50 L 20 -50 L 16 -40 Q 40 -10 30 30 L -30 30 Q -40 -10 -16 -40 Z"), fill("#4a3a2a"), rect(-22, -54, 44, 6),
     fill("#3a5a30"), path("M -4 -50 Q -20 -80 -10 -90 Q 0 -70 0 -50 Z"),
 ], "花瓶", anim="_in._in._in", third=[fill("#8a7a6a", 0.8), poly(-30, 10, -20, 0, -16, 14)])
-kaiki_clip("CemetaryRedWoman", [fill(BLOOD2, 0.85), path("M -20 -40 L 20 -40 L 36 80 L -36 80 Z"), fill("#e8e0d0", 0.9), circle(0, -56, 16),
-                                fill("#050505"), path("M -18 -60 Q 0 -84 18 -60 L 20 -20 L 12 -56 Q 0 -66 -12 -56 L -20 -20 Z")])
+kaiki_clip("CemetaryRedWoman", [
+    fill("#8a1420", 0.92), path("M -18 -44 Q -30 10 -40 84 Q 0 92 40 84 Q 30 10 18 -44 Z"),
+    fill("#6b1020", 0.95), path("M -18 -40 Q -44 -20 -48 30 L -30 34 Q -28 0 -16 -20 Z"), path("M 18 -40 Q 44 -20 48 30 L 30 34 Q 28 0 16 -20 Z"),
+    fill("#1a0408"), rect(-28, 0, 56, 8),
+    fill("#d8d0c0", 0.9), circle(0, -58, 15), ellipse(-46, 26, 12, 10), ellipse(34, 26, 12, 10),
+    fill("#050505"), path("M -20 -60 Q -18 -82 0 -80 Q 18 -82 20 -60 L 24 -4 L 14 -8 L 8 -54 L 2 -30 L -4 -54 L -12 -10 L -24 -4 Z"),
+    fill("#f0f0f0"), circle(3, -50, 1.6),
+], backing=(-50, -84, 100, 172))
 stage_clip("Cemetary", [("umbrellaMC", umbrella, -170, 0), ("photoMC", photo, 10, -160), ("pottaryMC", pottary, 180, 20)], extras=[
     fx("umbrellaBreakMC", "BreakFxCloth"), fx("pottaryBreakMC", "BreakFxDust"),
     {"symbol": "CemetaryRedWoman", "name": "redWoman", "x": 220, "y": -270},
@@ -624,7 +659,7 @@ INU_BODY = [
 def shrine_dog(inst, draw, label, frames=10):
     """The dog: its `_in` is both the tap animation and the damage frames (a shake that cracks it further frame by frame)."""
     base = "Shrine_%s_Body" % inst
-    SYMS_STAGE[base] = shape(draw)
+    SYMS_STAGE[base] = shape(TOUCH_BACKING + draw) # the rope alone is too thin to aim at
     SYMS_STAGE[base + "Clip"] = clip([{"symbol": base, "name": "b"}])
     body_kf, crack_kf = [], []
     for k in range(1, frames + 1):
@@ -653,7 +688,7 @@ def shrine_dog(inst, draw, label, frames=10):
 def shrine_bell(inst, draw, label):
     """The bell: a one-frame `_in` around the swing `_in._in` that a tap plays; no damage frames."""
     base = "Shrine_%s_Body" % inst
-    SYMS_STAGE[base] = shape(draw)
+    SYMS_STAGE[base] = shape(TOUCH_BACKING + draw) # the rope alone is too thin to aim at
     SYMS_STAGE[base + "Clip"] = clip([{"symbol": base, "name": "b"}])
     swing = "Shrine_%s_Swing" % inst
     SYMS_STAGE[swing] = clip([{"layer": "s", "keyframes": [
@@ -681,8 +716,15 @@ rock = field_object("Shrine", "rockMC", [
 SYMS_STAGE["ShrineBellBroke"] = clip([{"layer": "b", "keyframes": [
     {"frame": 1, "shape": [fill("#a08040"), path("M -26 -20 Q -26 -54 0 -56 Q 26 -54 26 -20 L 32 10 L -32 10 Z")], "name": "b", "tween": True},
     {"frame": 16, "y": 90, "rotation": 40, "alpha": 0}]}], frames=16)
-kaiki_clip("ShrineGhost", [fill("#e8f0ff", 0.6), path("M -18 -40 L 18 -40 L 30 60 Q 0 70 -30 60 Z"), fill("#f0f0f0", 0.8), circle(0, -54, 14),
-                           fill("#050505"), rect(-14, -64, 28, 10)])
+kaiki_clip("ShrineGhost", [
+    fill("#d8d0c8", 0.8), path("M -16 -36 Q -30 20 -30 62 L 30 62 Q 30 20 16 -36 Z"),
+    fill("#8a1420", 0.85), rect(-24, 0, 48, 10), path("M -16 -36 L 0 -10 L 16 -36 L 10 -36 L 0 -20 L -10 -36 Z"),
+    fill("#e8e0d8", 0.95), circle(0, -52, 15),
+    fill("#050505"), path("M -18 -48 Q -20 -72 0 -72 Q 20 -72 18 -48 L 18 -40 L 12 -40 L 12 -54 L -12 -54 L -12 -40 L -18 -40 Z"),
+    fill("#050505"), circle(-6, -46, 2), circle(6, -46, 2),
+    fill("#d8d0c8", 0.9), circle(-24, 24, 6),
+    fill("#c83040"), circle(-30, 40, 13), stroke(GOLD, 1.5, 0.9), path("M -42 36 Q -30 46 -18 36"), path("M -36 28 L -24 52"), NOSTROKE,
+], backing=(-46, -76, 92, 142))
 stage_clip("Shrine", [("inuMC", inu, -170, 10), ("bellMC", bell, 10, -170), ("rockMC", rock, 180, 30)], extras=[
     fx("inu_tapMC1", "BreakFxDust", False), fx("inu_tapMC2", "BreakFxDust", False), fx("bell_brokeMC", "ShrineBellBroke", False),
     {"symbol": "ShrineGhost", "name": "ghost", "x": 230, "y": -250},

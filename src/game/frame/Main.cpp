@@ -276,6 +276,8 @@ Base_pop* Main::sharedPop(plat::Ref<Base_pop>& slot, const char* symbol)
         if (!pop)
             throw plat::DeveloperError(std::string("symbol '") + symbol + "': a shared pop-up's class must derive from Base_pop");
         slot = plat::Ref<Base_pop>(pop);
+        if (slot->name().empty())
+            slot->setName(symbol); // input scripts reach it by path ("root.Bag_pop.close_animation")
     }
     if (slot->parent() != this)
         addChild(slot);

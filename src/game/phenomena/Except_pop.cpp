@@ -82,6 +82,7 @@ void Except_pop::_start(int pattern)
         if (!clip)
             throw plat::DeveloperError("★ERROR:怪奇現象のシンボル" + symbol + "がクリップではない");
         m_kaikiMC = plat::Ref<plat::MovieClip>(clip);
+        m_kaikiMC->setName(symbol); // input scripts reach it by path ("root.Except_pop.Kaiki_3")
         m_kaikiMC->setPosition(kWorkX, kWorkY);
         addChild(m_kaikiMC);
         m_kaikiMC->gotoAndPlay(2);

@@ -141,6 +141,7 @@ protected:
         if (!clip)
             throw plat::DeveloperError(std::string("★ERROR:怪奇現象のシンボル") + symbol + "がクリップではない");
         m_clip = plat::Ref<plat::MovieClip>(clip);
+        m_clip->setName(symbol); // input scripts reach it by path ("root.Except_pop.Kaiki_99")
         m_clip->setPosition(-100, -100);
         p.addChild(m_clip);
         m_clip->gotoAndPlay(2);

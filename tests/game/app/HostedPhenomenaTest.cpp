@@ -80,6 +80,9 @@ struct Waiting : LocationRun {
     void tapHost()
     {
         plat::DisplayObject* o = scene()->myLocationMC->kaikiClip();
+        // A clip whose figure `_in` alone takes the tap (the school's) is touched on the figure.
+        if (auto* c = dynamic_cast<plat::Container*>(o); c && c->findChild("_in"))
+            o = c->findChild("_in");
         plat::Rect b = o->getBounds(nullptr);
         auto& input = g.host().stage().input();
         for (double y = b.y; y < b.y + b.height; y += 4)

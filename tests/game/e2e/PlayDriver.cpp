@@ -430,11 +430,12 @@ void PlayDriver::onLocation(LocationScene& loc)
     plat::Rect b = stage->fieldObject(slot)->getBounds(&g.host().stage());
     double dy = (m_hits++ % 3) * b.height / 4;
     m_last = "hit field object " + std::to_string(slot) + " of location " + std::to_string(stage->stageIndex());
-    if (std::getenv("WELL_PLAY_ITEM")) {
-        plat::DisplayObject* h = g.host().stage().input().hitTarget(b.x + b.width / 2, b.y + b.height / 2 - dy);
-        m_last += " at " + std::to_string(int(b.x + b.width / 2)) + "," + std::to_string(int(b.y + b.height / 2 - dy)) + " bounds " +
-                  std::to_string(int(b.width)) + "x" + std::to_string(int(b.height)) + " under " + (h ? pathOf(h) : "nothing") +
-                  " level " + std::to_string(save().getNotifyChangeBgFlg(stage->stageIndex()));
-    }
+    // A stall names what takes the touch in the object's place.
+    plat::DisplayObject* h = g.host().stage().input().hitTarget(b.x + b.width / 2, b.y + b.height / 2 - dy);
+    bool onObject = false;
+    for (plat::DisplayObject* p = h; p; p = p->parent())
+        onObject = onObject || p == stage->fieldObject(slot);
+    if (!onObject)
+        m_last += " (the touch reaches " + (h ? pathOf(h) : std::string("nothing")) + ")";
     tapAt(b.x + b.width / 2, b.y + b.height / 2 - dy);
 }
