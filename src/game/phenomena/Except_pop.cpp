@@ -166,6 +166,8 @@ bool Except_pop::endStep()
     if (log == KaikiLogState::KAIKI_LOG_NONE || log == KaikiLogState::KAIKI_LOG_HASSEI) {
         savedata->setKaikiLog(playNo, KaikiLogState::KAIKI_LOG_COLLECTED);
         savedata->_save("Except_pop:怪奇現象の発生ログをセーブ2");
+        // Above a follow-up clip added during the performance, which may still hold its last frame.
+        raiseChild(collect_kaiki_pop);
         collect_kaiki_pop->_start(playNo);
         statsFlg = STATE_RESULT;
         return true;

@@ -60,11 +60,12 @@ TEST(HostedPhenomena, EachRunsOnItsOwnStageAndThrowsTheDeveloperErrorOnAnother)
 
 struct Waiting : LocationRun {
     Except_pop& p() { return Except_pop::shared(); }
-    void start(int location, int kaiki)
+    void start(int location, int kaiki, bool seenBefore = true)
     {
         enter(location);
         lightUp();
-        save().setKaikiLog(kaiki, KaikiLogState::KAIKI_LOG_SEEN);
+        if (seenBefore)
+            save().setKaikiLog(kaiki, KaikiLogState::KAIKI_LOG_SEEN);
         ASSERT_TRUE(scene()->callExcept(kaiki));
         scene()->myLocationMC->kaikiPlayFlg = kaiki;
         g.frames(30); // the stage's clip fades in
@@ -164,6 +165,40 @@ TEST(HostedPhenomena, ShadowTouchesReachTheStageWhileTheRedWomanCatchesThem)
         for (plat::DisplayObject* o = hit; o; o = o->parent())
             inPlayer = inPlayer || o == &w.p();
         EXPECT_EQ(!inPlayer, c.reachesStage);
+    }
+}
+
+// A follow-up clip may hold its last frame over the whole screen; the result
+// card of a first meeting still comes on top of it and takes its close tap.
+TEST(HostedPhenomena, TheResultCardAfterAFollowUpTakesItsCloseTap)
+{
+    const std::string close = "root.Except_pop._collect_kaiki_pop._dialog.close_btn";
+    for (const Hosted& h : kHosted) {
+        if (h.kaiki != 11 && h.kaiki != 16 && h.kaiki != 18 && h.kaiki != 19)
+            continue;
+        SCOPED_TRACE(h.kaiki);
+        Waiting w;
+        w.start(h.location, h.kaiki, false);
+        w.tapHost();
+        // The follow-up is answered with taps on the screen until the card is there
+        // (the player counts a touch where the pointer moved to, so they are not all at one place).
+        for (int f = 0; f < 1200 && !w.g.host().core().takesTaps(close); ++f) {
+            if (f % 20 == 19)
+                w.g.host().tap(f % 40 == 19 ? 300 : 340, 480);
+            w.g.frames(1);
+        }
+        if (!w.g.host().core().takesTaps(close)) {
+            plat::DisplayObject* card = w.g.host().stage().findByPath("root.Except_pop._collect_kaiki_pop");
+            plat::Point c = w.g.host().core().pointOf(close, "test");
+            plat::DisplayObject* hit = w.g.host().stage().input().hitTarget(c.x, c.y);
+            ADD_FAILURE() << "the close button does not take the tap: the card is " << (card && card->visible() ? "shown" : "not shown") << " (player state " << w.p().statsFlg << ", started " << w.p().startFlg << ")"
+                          << ", the touch reaches " << (hit ? hit->name() : std::string("nothing"));
+            continue;
+        }
+        w.shot("hosted-" + std::to_string(h.kaiki) + "-result-card");
+        w.g.frames(30);
+        w.g.host().tap(close);
+        EXPECT_TRUE(w.g.runUntil([&] { return w.p().startFlg == 0; }, 200)) << "the card closes and the player with it";
     }
 }
 

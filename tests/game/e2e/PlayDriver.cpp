@@ -7,6 +7,7 @@
 #include "game/field/stages/CycleStage.h"
 #include "game/frame/Base_pop.h"
 #include "game/frame/MyClickManager.h"
+#include "game/phenomena/Except_pop.h"
 #include "game/popups/Check_pop.h"
 #include "game/popups/List_pop.h"
 #include "game/popups/Order_Rect_pop.h"
@@ -114,11 +115,29 @@ bool PlayDriver::phenomenon()
             for (plat::DisplayObject* p = o; p; p = p->parent())
                 if (p == pop) {
                     tap(pathOf(o));
+                    if (!g.host().core().takesTaps(pathOf(o))) {
+                        plat::Point c = g.host().core().pointOf(pathOf(o), "driver");
+                        plat::DisplayObject* h = stage.input().hitTarget(c.x, c.y);
+                        m_last += " (the touch reaches " + (h ? pathOf(h) : std::string("nothing")) + ")";
+                    }
                     run(3);
                     return true;
                 }
         }
-    m_last = "watch the phenomenon";
+    // A phenomenon that waits at its place in the location: the figure there is touched.
+    if (auto* loc = dynamic_cast<LocationScene*>(g.scenes().currentScene()); loc && loc->cycleStage()) {
+        plat::MovieClip* clip = loc->cycleStage()->kaikiClip();
+        plat::DisplayObject* figure = clip && clip->findChild("_in") ? clip->findChild("_in") : clip;
+        if (figure && shownOnStage(figure, stage) && m_frames % 40 < 5) {
+            plat::Rect b = figure->getBounds(&stage);
+            m_last = "touch the figure " + pathOf(figure);
+            tapAt(b.x + b.width / 2, b.y + b.height / 2);
+            run(4);
+            return true;
+        }
+    }
+    auto* player = dynamic_cast<Except_pop*>(pop);
+    m_last = "watch phenomenon " + std::to_string(player ? player->playNo : 0) + " (" + pop->name() + ")";
     run(5);
     if (m_frames % 40 < 5)
         tapAt(320, 480);
