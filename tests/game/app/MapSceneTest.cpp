@@ -138,6 +138,7 @@ TEST(Map, EveryLocationCanBeDraggedClearOfTheListAndTheButtons)
         s.g.frames(2);
         r = b->getBounds(&stage);
         plat::Point c{r.x + r.width / 2, r.y + r.height / 2};
+        EXPECT_TRUE(c.x > 0 && c.x < 640 && c.y > 0 && c.y < 960) << "location " << n << " stays off the screen at " << c.x << "," << c.y;
         plat::DisplayObject* hit = stage.input().hitTarget(c.x, c.y);
         EXPECT_EQ(hit, b) << "location " << n << " at " << c.x << "," << c.y << " is under "
                           << (hit ? hit->name() : std::string("nothing"));
