@@ -1,5 +1,6 @@
 #include "Monkey.h"
 
+#include "StageQueries.h"
 #include "StoreCheck.h"
 
 #include "game/frame/Base_pop.h"
@@ -20,20 +21,12 @@
 
 namespace {
 
+using soak::shownOnStage;
+
 namespace fs = std::filesystem;
 
 constexpr int64_t kStartWallMs = 1'800'000'000'000;
 
-bool shownOnStage(const plat::DisplayObject* o, const plat::Stage& stage)
-{
-    for (const plat::DisplayObject* p = o; p; p = p->parent()) {
-        if (!p->visible())
-            return false;
-        if (p == &stage)
-            return true;
-    }
-    return false;
-}
 
 class Run {
 public:

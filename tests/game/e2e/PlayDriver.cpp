@@ -1,4 +1,5 @@
 #include "PlayDriver.h"
+#include "StageQueries.h"
 
 #include "game/data/Pro.h"
 #include "game/data/LocationDataMasta.h"
@@ -28,28 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-bool shownOnStage(const plat::DisplayObject* o, const plat::Stage& stage)
-{
-    for (const plat::DisplayObject* p = o; p; p = p->parent()) {
-        if (!p->visible())
-            return false;
-        if (p == &stage)
-            return true;
-    }
-    return false;
-}
-
-std::string pathOf(const plat::DisplayObject* o)
-{
-    std::string path;
-    for (const plat::DisplayObject* p = o; p && p->parent(); p = p->parent())
-        path = p->name() + (path.empty() ? "" : "." + path);
-    return path;
-}
-
-} // namespace
+using soak::pathOf;
+using soak::shownOnStage;
+using soak::within;
 
 Savedata& PlayDriver::save() const { return *g.main().savedata; }
 const Pro& PlayDriver::pro() const { return *g.main().pro; }
@@ -111,18 +93,16 @@ bool PlayDriver::phenomenon()
     // The result card has a control of its own; a performance ends by a tap or by itself.
     plat::Stage& stage = g.host().stage();
     for (plat::DisplayObject* o : g.main().myClickManager->registeredObjects())
-        if (shownOnStage(o, stage) && o->mouseEnabled()) {
-            for (plat::DisplayObject* p = o; p; p = p->parent())
-                if (p == pop) {
-                    tap(pathOf(o));
-                    if (!g.host().core().takesTaps(pathOf(o))) {
-                        plat::Point c = g.host().core().pointOf(pathOf(o), "driver");
-                        plat::DisplayObject* h = stage.input().hitTarget(c.x, c.y);
-                        m_last += " (the touch reaches " + (h ? pathOf(h) : std::string("nothing")) + ")";
-                    }
-                    run(3);
-                    return true;
-                }
+        if (shownOnStage(o, stage) && o->mouseEnabled() && within(o, pop)) {
+            const std::string path = pathOf(o);
+            tap(path);
+            if (!g.host().core().takesTaps(path)) {
+                plat::Point c = g.host().core().pointOf(path, "driver");
+                plat::DisplayObject* h = stage.input().hitTarget(c.x, c.y);
+                m_last += " (the touch reaches " + (h ? pathOf(h) : std::string("nothing")) + ")";
+            }
+            run(3);
+            return true;
         }
     // A phenomenon that waits at its place in the location: the figure there is touched.
     if (auto* loc = dynamic_cast<LocationScene*>(g.scenes().currentScene()); loc && loc->cycleStage()) {
@@ -400,9 +380,7 @@ void PlayDriver::onLocation(LocationScene& loc)
             ItemObject* item = stage->lyingItems().front().get();
             plat::Point p = item->localToGlobal({0, 0});
             // A card left open over the field takes the touch: it is closed first.
-            bool covered = true;
-            for (plat::DisplayObject* h = g.host().stage().input().hitTarget(p.x, p.y); h; h = h->parent())
-                covered = covered && h != item;
+            bool covered = !within(g.host().stage().input().hitTarget(p.x, p.y), item);
             if (covered && closeWhateverIsOpen(locationButtons))
                 return;
             m_last = "pick up an item";
@@ -451,10 +429,7 @@ void PlayDriver::onLocation(LocationScene& loc)
     m_last = "hit field object " + std::to_string(slot) + " of location " + std::to_string(stage->stageIndex());
     // A stall names what takes the touch in the object's place.
     plat::DisplayObject* h = g.host().stage().input().hitTarget(b.x + b.width / 2, b.y + b.height / 2 - dy);
-    bool onObject = false;
-    for (plat::DisplayObject* p = h; p; p = p->parent())
-        onObject = onObject || p == stage->fieldObject(slot);
-    if (!onObject)
+    if (!within(h, stage->fieldObject(slot)))
         m_last += " (the touch reaches " + (h ? pathOf(h) : std::string("nothing")) + ")";
     tapAt(b.x + b.width / 2, b.y + b.height / 2 - dy);
 }
