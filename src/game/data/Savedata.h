@@ -123,9 +123,9 @@ public:
     /** Cooling seconds of field object 1..3 of location 1..10. */
     int getMustCoolTime(int area, int object) const;
     /**
-     * Seconds left before the object is whole at wall-clock time t (ms), never
-     * more than its full cooling time: a break time later than t (the clock
-     * was set back) is moved to t, as if the object had just broken.
+     * Seconds left before the object is whole at wall-clock time t (ms). A
+     * break time later than t (the clock was set back) gives more than the
+     * full cooling time; the stored break time is never changed here.
      */
     int calcCoolingTime(int area, int object, double timeMs);
     /** The longest cooling time left now, 0 when every object is whole. */

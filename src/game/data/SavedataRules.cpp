@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void Savedata::recomputeStoryStep()
 {
@@ -85,16 +86,17 @@ int Savedata::calcCoolingTime(int area, int object, double timeMs)
     // Both numbers are held in range, so the break time and the cooling time are of the same object.
     area = areaIndex(area);
     object = objectIndex(object);
-    double& brokeAt = m_areaObjectTime[area][object];
+    double brokeAt = m_areaObjectTime[area][object];
     int cool = getMustCoolTime(area, object);
-    if (brokeAt > timeMs) {
-        // The clock was set back: count the object as broken now, so it is
-        // whole again after one full cooling time of the new clock.
-        brokeAt = timeMs;
-        return cool;
-    }
+    // A clock set back makes the elapsed time negative and the answer larger
+    // than the cooling time; the break time is left as stored, so setting the
+    // clock forward again carries on with the countdown it had.
     double elapsed = std::trunc((timeMs - brokeAt) / 1000.0);
-    return elapsed >= cool ? 0 : cool - static_cast<int>(elapsed);
+    if (elapsed >= cool)
+        return 0;
+    double left = static_cast<double>(cool) - elapsed;
+    constexpr double most = std::numeric_limits<int>::max(); // a break time far in the future
+    return left >= most ? std::numeric_limits<int>::max() : static_cast<int>(left);
 }
 
 int Savedata::getCalcRePopCompleteSec()

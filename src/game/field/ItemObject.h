@@ -29,6 +29,12 @@ public:
     plat::TweenHandle myTween;
     /** Its flight to the order list or the bag. */
     plat::TweenHandle collectTween;
+    /**
+     * Already in the stock: the app was sent away while it lay, and it was
+     * credited then so that ending the app could not lose it. Picking it up,
+     * pushing it out or leaving must not credit it again.
+     */
+    bool banked = false;
 
 private:
     ItemObject(int material, const plat::Ref<plat::BitmapData>& picture);

@@ -453,7 +453,7 @@ void LocationArea::dropObject(int i)
     }
     if (lying >= ITEMS_PER_SLOT && oldest) {
         removeItem(oldest, true);
-        if (myUser)
+        if (myUser && !oldest->banked)
             myUser->toCollect(material);
     }
 
@@ -494,6 +494,7 @@ void LocationArea::tapObject(MyEvent& e)
     main->myClickManager->removeEventListener(item.get());
     objArray.erase(it);
     collectItemIndex = item->material();
+    collectItemBanked = item->banked;
     startFlight(item);
 }
 
@@ -543,6 +544,23 @@ int LocationArea::getActiveItemObjectIndex()
     int material = oldest->material();
     removeItem(oldest, true);
     return material;
+}
+
+bool LocationArea::isOldestItemBanked() const { return !objArray.empty() && objArray.front()->banked; }
+
+std::vector<int> LocationArea::bankItems()
+{
+    std::vector<int> materials;
+    if (collectItemIndex != 0 && !collectItemBanked) {
+        materials.push_back(collectItemIndex);
+        collectItemBanked = true;
+    }
+    for (auto& item : objArray)
+        if (!item->banked) {
+            item->banked = true;
+            materials.push_back(item->material());
+        }
+    return materials;
 }
 
 // --- removal ------------------------------------------------------------------------------------------

@@ -77,6 +77,14 @@ public:
     bool hasActiveItemObject() const { return !objArray.empty(); }
     /** Takes the oldest lying item off the field and returns its material; 0 when none lies. */
     int getActiveItemObjectIndex();
+    /** Whether the oldest lying item is already in the stock (see ItemObject::banked). */
+    bool isOldestItemBanked() const;
+    /**
+     * The app may end now: marks every lying item and a pick-up that waits for
+     * its credit as banked and returns the materials that were not banked yet,
+     * for the scene to credit. The items stay where they are.
+     */
+    std::vector<int> bankItems();
     /** Roll-over handler of every lying item: picks it up. */
     virtual void tapObject(MyEvent& e);
 
@@ -98,6 +106,8 @@ public:
     int callExceptResultFlg = 0;
     int view_kaikimc_statsFlg = 0;
     int collectItemIndex = 0;
+    /** The pick-up in collectItemIndex is already in the stock (it was banked while it lay). */
+    bool collectItemBanked = false;
 
     // Read by tests and the scene's presentation.
     int stageIndex() const { return STAGE_INDEX; }

@@ -19,6 +19,8 @@ public:
     /** The app was suspended / resumed while this scene was started. */
     virtual void _chudan() {}
     virtual void _active() {}
+    /** The app is exiting while this scene was started: keep in the store what lives only on screen. */
+    virtual void _exit() {}
 };
 
 /** A scene is a clip with the scene interface. */

@@ -110,6 +110,7 @@ void MainShori::_active(Main& m, int chudan_sec)
 
 void MainShori::_exit(Main& m)
 {
+    m.sceneController->_exit();
     m.savedata->_saveOnChudan();
     m.so->set("lastAppData", plat::StoreValue(plat::clock().wallSeconds()));
     m.so->flush();

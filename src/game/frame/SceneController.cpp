@@ -273,6 +273,17 @@ void SceneController::_chudan()
     }
 }
 
+void SceneController::_exit()
+{
+    if (!is_start || !targetScene)
+        return;
+    try {
+        scene(targetScene)->_exit();
+    } catch (const std::exception& e) {
+        trace(std::string("scene exit failed: ") + e.what());
+    }
+}
+
 void SceneController::_active()
 {
     if (!is_start || !targetScene || chudanScene.get() != targetScene.get())

@@ -49,6 +49,8 @@ public:
     void push_display();
     void _chudan();
     void _active();
+    /** The app is exiting: the started scene gets _exit (not during a change). */
+    void _exit();
 
     /** Nominal frame rate source (the application object's fps). */
     void setFpsSource(std::function<int()> f) { m_fps = std::move(f); }

@@ -6,6 +6,9 @@
 #include "game/frame/MyClickManager.h"
 #include "game/frame/SoundMaster.h"
 #include "game/scenes/SozaiMC.h"
+#include "platform/display/InputRouter.h"
+#include "platform/display/Stage.h"
+#include "platform/host/Application.h"
 #include "platform/tween/TweenStep.h"
 
 #include <string>
@@ -32,6 +35,7 @@ void Qualified_pop::_start()
     // hand-over closes after as many flights as the order has kinds.
     m_kinds = order ? order->getShuruiNum() : 0;
     tween_cnt = 0;
+    m_held = 0;
     for (int i = 1; i <= ICONS; ++i) {
         auto k = static_cast<size_t>(i);
         SozaiMC* s = m_icons[k];
@@ -39,6 +43,9 @@ void Qualified_pop::_start()
         taps.addEventListenerMove(s, [this, s, i](MyEvent& e) {
             onMove(i, s->localToGlobal({e.localX, e.localY}));
         });
+        taps.addEventListenerDownUp(s, [this, s, i](MyEvent& e) { onPress(i, s->localToGlobal({e.localX, e.localY})); },
+                                    [](MyEvent&) {});
+        taps.setDownMeido(s, 0);
         taps.setKey(s, i);
         s->setMouseChildren(false);
         m_delivered[k] = false;
@@ -62,11 +69,35 @@ void Qualified_pop::onMove(int slot, plat::Point stagePoint)
     moveFlg = 1;
 }
 
+void Qualified_pop::onPress(int slot, plat::Point stagePoint)
+{
+    if (startFlg != 1 || m_delivered[static_cast<size_t>(slot)])
+        return;
+    m_held = slot;
+    m_heldPointer = stagePoint;
+}
+
+void Qualified_pop::followHeld()
+{
+    if (m_held == 0)
+        return;
+    plat::Stage& stage = main->host().stage;
+    plat::Point pointer{stage.mouseX(), stage.mouseY()};
+    // The last position counts also when the finger was lifted since the last frame.
+    if (pointer.x != m_heldPointer.x || pointer.y != m_heldPointer.y) {
+        m_heldPointer = pointer;
+        onMove(m_held, pointer);
+    }
+    if (!stage.input().pressed())
+        m_held = 0;
+}
+
 void Qualified_pop::play_loop()
 {
     if (startFlg != 1)
         return;
     Base_pop::play_loop();
+    followHeld();
     if (moveFlg == 1) {
         for (int i = 1; i <= ICONS; ++i)
             if (!m_delivered[static_cast<size_t>(i)] && m_icons[static_cast<size_t>(i)]->y() < DELIVERY_LINE_Y)
@@ -83,6 +114,8 @@ void Qualified_pop::deliver(int slot)
     main->soundMaster->playSE("fall");
     main->myClickManager->removeEventListener(s);
     m_delivered[k] = true;
+    if (m_held == slot)
+        m_held = 0;
     s->setVisible(true);
     plat::TweenProps from{.scaleX = 1, .scaleY = 1, .alpha = 1};
     plat::TweenProps to{.x = 320, .y = 650, .scaleX = 0.1, .scaleY = 0.1, .alpha = 0.3};
@@ -95,6 +128,7 @@ void Qualified_pop::deliver(int slot)
 
 void Qualified_pop::removeListeners()
 {
+    m_held = 0;
     if (!main)
         return;
     for (int i = 1; i <= ICONS; ++i)

@@ -3,6 +3,10 @@
 // the player drags each one up into the well. An icon pushed above the line
 // y = 600 falls into the well; once every material of the order has fallen,
 // the hand-over closes (the owner waits for startFlg to fall to 0).
+//
+// An icon that a press has taken stays under the finger until the release,
+// however fast the finger moves: the tap layer's move events come only while
+// the pointer is over the icon, so a flick would leave it behind.
 #include "game/frame/Base_pop.h"
 #include "platform/tween/TweenManager.h"
 
@@ -26,6 +30,8 @@ public:
     SozaiMC* icon(int i) const { return m_icons[static_cast<size_t>(i)]; }
     plat::Point home(int i) const { return m_home[static_cast<size_t>(i)]; }
     bool delivered(int i) const { return m_delivered[static_cast<size_t>(i)]; }
+    /** The icon a press has taken and that follows the finger, 0 none. */
+    int held() const { return m_held; }
 
     /** Flights finished in this opening. */
     int tween_cnt = 0;
@@ -34,6 +40,9 @@ public:
 
 private:
     void onMove(int slot, plat::Point stagePoint);
+    void onPress(int slot, plat::Point stagePoint);
+    /** Keeps the held icon under the pointer; lets it go once the finger is up. */
+    void followHeld();
     void deliver(int slot);
     void removeListeners();
     void stopFlights();
@@ -45,4 +54,7 @@ private:
     std::array<plat::TweenHandle, ICONS + 1> m_flights{};
     /** Flights that close the hand-over: the open order's kinds of material. */
     int m_kinds = 0;
+    /** The icon a press has taken (0 none) and where the pointer was when it was last followed. */
+    int m_held = 0;
+    plat::Point m_heldPointer{};
 };

@@ -211,13 +211,40 @@ void LocationScene::creditLeftovers()
 {
     if (!myLocationMC)
         return;
-    if (myLocationMC->collectItemIndex != 0) {
-        int m = myLocationMC->collectItemIndex;
-        myLocationMC->collectItemIndex = 0;
-        toCollect(m);
+    LocationArea& f = *myLocationMC;
+    if (f.collectItemIndex != 0) {
+        int m = f.collectItemIndex;
+        bool banked = f.collectItemBanked;
+        f.collectItemIndex = 0;
+        f.collectItemBanked = false;
+        if (!banked)
+            toCollect(m);
     }
-    while (myLocationMC->hasActiveItemObject())
-        toCollect(myLocationMC->getActiveItemObjectIndex());
+    while (f.hasActiveItemObject()) {
+        bool banked = f.isOldestItemBanked();
+        int m = f.getActiveItemObjectIndex();
+        if (!banked)
+            toCollect(m);
+    }
+}
+
+void LocationScene::bankItems()
+{
+    if (!myLocationMC)
+        return;
+    std::vector<int> materials = myLocationMC->bankItems();
+    if (materials.empty())
+        return;
+    Savedata& sd = *main->savedata;
+    for (int m : materials)
+        addToStock(sd, m);
+    sd._save("LocationScene::中断・終了時に落ちている素材を獲得");
+}
+
+void LocationScene::addToStock(Savedata& sd, int material)
+{
+    sd.setSozaiStock(material, sd.getSozaiStock(material) + 1);
+    sd.setHaveItemLogs(material, sd.getHaveItemLogs(material) + 1);
 }
 
 void LocationScene::_remove()
@@ -271,10 +298,12 @@ void LocationScene::_fukki()
 
 void LocationScene::_chudan()
 {
-    creditLeftovers();
+    bankItems();
     if (except && except->myUser.is(this))
         except->_chudan();
 }
+
+void LocationScene::_exit() { bankItems(); }
 
 void LocationScene::_active()
 {
@@ -334,8 +363,7 @@ void LocationScene::_tapList(MyEvent& e)
 void LocationScene::toCollect(int material)
 {
     Savedata& sd = *main->savedata;
-    sd.setSozaiStock(material, sd.getSozaiStock(material) + 1);
-    sd.setHaveItemLogs(material, sd.getHaveItemLogs(material) + 1);
+    addToStock(sd, material);
     sd._save("LocationScene::素材を獲得");
     ++collecting_cnt;
     collectedFlg = 1;
@@ -611,12 +639,19 @@ bool LocationScene::stepStagePickup()
         if (sd.getNewItemViewLogs(m) < 1 &&
             std::find(collect_newItemIndexArray.begin(), collect_newItemIndexArray.end(), m) == collect_newItemIndexArray.end())
             collect_newItemIndexArray.push_back(m);
-        toCollect(m);
+        if (f.collectItemBanked) {
+            // In the stock since the app was sent away; the visit still counts it.
+            ++collecting_cnt;
+            collectedFlg = 1;
+        } else {
+            toCollect(m);
+        }
         showFukidashi(m);
         main->pro->reload_listMC(*listMC);
         if (qualifiedFlg == 0 && orderNo != 0 && sd.orderNo() != 0 && sd.checkOrderQualified())
             qualifiedFlg = 1;
         f.collectItemIndex = 0;
+        f.collectItemBanked = false;
         return true;
     }
     if (will_murabitoStartFlg == 1)

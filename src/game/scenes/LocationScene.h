@@ -42,6 +42,7 @@ class MustItemList;
 class MyEvent;
 class OrderData;
 class Order_Detail_pop;
+class Savedata;
 class Setting_pop;
 class TextReplace;
 
@@ -85,8 +86,14 @@ public:
     void _delete() override;
     void _taiki() override;
     void _fukki() override;
-    /** Credits the items still lying (as on leaving), so nothing is lost if the system ends the app. */
+    /**
+     * Credits and saves the items still lying (and a pick-up waiting for its
+     * credit), so nothing is lost if the system ends the app while it is away;
+     * they stay on the field and are not credited again later.
+     */
     void _chudan() override;
+    /** As at a suspension: the items still lying reach the saved stock. */
+    void _exit() override;
     void _active() override;
 
     /** The per-frame handler. */
@@ -158,6 +165,8 @@ private:
     bool stepStagePickup();
     void addTaps();
     void creditLeftovers();
+    void bankItems();
+    static void addToStock(Savedata& sd, int material);
 
     // Tap handlers.
     void _back_btn();

@@ -5,6 +5,7 @@
 #include "game/frame/BitmapDataMaster.h"
 #include "platform/render/Bitmap.h"
 #include "platform/symbols/SymbolLibrary.h"
+#include "platform/text/TextField.h"
 
 namespace {
 
@@ -46,18 +47,36 @@ TEST(LocationField, AClockSetBackShowsTheWholeShadowAndTheLargerCountdown)
 {
     LocationRun r;
     int64_t now = r.g.host().clock().wallMs();
-    r.save().setAreaObjectTime(1, 2, static_cast<double>(now + 3'600'000)); // broke an hour "in the future"
+    double future = static_cast<double>(now + 3'600'000); // broke an hour "in the future"
+    int cool2 = r.save().getMustCoolTime(1, 2), cool3 = r.save().getMustCoolTime(1, 3);
+    r.save().setAreaObjectTime(1, 2, future);
+    r.save().setAreaObjectTime(1, 3, static_cast<double>(now) - cool3 * 500.0); // half of its cooling ago, for comparison
     r.enter(1);
     r.lightUp();
     CycleStage* st = r.stage();
-    EXPECT_EQ(st->objectState(2), 0);
-    int cool = r.save().getMustCoolTime(1, 2);
-    EXPECT_GE(st->remainingSeconds(2), 1);
-    EXPECT_LE(st->remainingSeconds(2), cool) << "moved to now, as if just broken";
-    auto* in = st->fieldObject(2)->child("_in");
-    auto* mask = st->shadowMaskOf(in);
-    EXPECT_TRUE(st->shadowOf(in)->visible());
-    EXPECT_LE(mask->getBounds(in).height, in->getBounds(in).height + 1) << "never more than the whole shadow";
+    ASSERT_EQ(st->objectState(2), 0);
+    int left = st->remainingSeconds(2);
+    int elapsed = static_cast<int>((r.g.host().clock().wallMs() - now) / 1000);
+    EXPECT_GE(left, cool2 + 3600 - elapsed - 1) << "the hour comes on top of the cooling time";
+    EXPECT_LE(left, cool2 + 3600 - elapsed);
+    EXPECT_DOUBLE_EQ(r.save().getAreaObjectTime(1, 2), future) << "the stored break time stays";
+    std::string label = st->nokoriMC(2)->child<plat::TextField>("in_txt")->text();
+    EXPECT_EQ(label.substr(0, 3), "01:") << label << ": the countdown shows the larger value";
+
+    // The mask opens the whole shadow for the set-back slot and about half for the other.
+    auto maskShare = [&](int slot) {
+        auto* in = st->fieldObject(slot)->child("_in");
+        EXPECT_TRUE(st->shadowOf(in)->visible()) << slot;
+        return st->shadowMaskOf(in)->getBounds(in).height / st->shadowOf(in)->getBounds(in).height;
+    };
+    EXPECT_NEAR(maskShare(2), 1.0, 0.01) << "the whole shadow";
+    EXPECT_NEAR(maskShare(3), 0.5, 0.05) << "a partial shadow for a half-cooled object";
+
+    // Setting the clock forward again carries on with the countdown it had.
+    r.g.host().clock().setWallMs(static_cast<int64_t>(future) + 1000);
+    r.g.frames(2);
+    EXPECT_EQ(st->objectState(2), 0) << "it does not grow back at once";
+    EXPECT_NEAR(st->remainingSeconds(2), cool2 - 1, 1);
 }
 
 TEST(LocationField, TheHourglassTakesFiveSecondsOncePerRequest)

@@ -357,24 +357,3 @@ TEST(LocationFaults, ALocationOutsideTheTableOpensTheShrineWithinItsTables)
     EXPECT_TRUE(r.idle(1));
     EXPECT_EQ(r.stage()->lyingItems().size(), 1u) << "and it plays";
 }
-
-TEST(LocationFaults, ItemsLyingAtSuspensionAreCreditedAndSaved)
-{
-    LocationRun r;
-    r.enter(1);
-    r.lightUp();
-    r.g.frames(30);
-    r.tapObject(1);
-    ASSERT_TRUE(r.idle(1));
-    r.tapObject(3);
-    ASSERT_TRUE(r.idle(3));
-    int s1 = r.save().getSozaiStock(1), s3 = r.save().getSozaiStock(3);
-    r.g.suspend();
-    EXPECT_TRUE(r.stage()->lyingItems().empty());
-    r.save()._load();
-    EXPECT_EQ(r.save().getSozaiStock(1), s1 + 1);
-    EXPECT_EQ(r.save().getSozaiStock(3), s3 + 1);
-    r.g.resume(10);
-    r.g.frames(5);
-    EXPECT_EQ(r.g.scenes().currentClass(), "LocationScene") << "the visit goes on";
-}

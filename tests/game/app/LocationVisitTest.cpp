@@ -5,6 +5,7 @@
 #include "game/scenes/MustItemList.h"
 #include "game/scenes/OrderListContainer.h"
 #include "platform/core/Clock.h"
+#include "platform/store/PersistentStore.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ struct Paddies : LocationRun {
         save()._load();
         return save().getSozaiStock(material);
     }
+    /** Stock as it is on the disk, read by a store of its own. */
+    int diskStock(int material)
+    {
+        auto so = plat::StoreDirectory(g.host().storeDir()).open("omu");
+        auto stocks = so->get("sozai_stocks");
+        if (!stocks || !stocks->isArray() || stocks->asArray().size() <= static_cast<size_t>(material))
+            return 0;
+        return static_cast<int>(stocks->asArray()[static_cast<size_t>(material)].asNumber());
+    }
 };
 
 } // namespace
@@ -55,7 +65,8 @@ TEST(LocationVisit, ATouchAndASlidePickItemsUpIntoTheOrderSlotAndTheStore)
 
     // A touch.
     int stock = r.save().getSozaiStock(1);
-    r.tapAt(r.stage()->lyingItems().front().get());
+    plat::Ref<ItemObject> touched = r.stage()->lyingItems().front();
+    r.tapAt(touched.get());
     r.g.frames(2);
     EXPECT_TRUE(r.stage()->lyingItems().empty());
     EXPECT_EQ(r.save().getSozaiStock(1), stock + 1);
@@ -63,10 +74,15 @@ TEST(LocationVisit, ATouchAndASlidePickItemsUpIntoTheOrderSlotAndTheStore)
     EXPECT_EQ(r.plays("collect"), 1);
     EXPECT_EQ(r.storedStock(1), stock + 1);
     int slot = r.pro().getOrder(r.order)->checkContainOrderIndex(1);
-    OrderListContainer* target = r.scene()->listMC->slot(slot);
+    ASSERT_GE(slot, 1);
+    plat::Point target = r.stagePoint(r.scene()->listMC->slot(slot));
+    ASSERT_TRUE(r.g.runUntil([&] { return !touched->collectTween.isPlaying(); }, 40));
+    plat::Point landed = r.stage()->localToGlobal({touched->x(), touched->y()});
+    EXPECT_NEAR(landed.x, target.x, 1) << "it flies to the order's slot of its material";
+    EXPECT_NEAR(landed.y, target.y, 1);
+    EXPECT_NEAR(touched->scaleX(), 0.4, 0.01);
     ASSERT_TRUE(r.g.runUntil([&] { return r.stage()->flyingItems().empty(); }, 40)) << "the flight ends and is swept";
     EXPECT_EQ(r.scene()->collect_newItemIndexArray.size(), 0u) << "without its card the first find waits for the next pick-up";
-    (void)target;
 
     // A slide: pressed on the field beside it, then moved onto it.
     r.hit(1);
@@ -150,4 +166,106 @@ TEST(LocationVisit, LeavingCreditsEveryItemStillLyingAndTheMapComesBack)
     EXPECT_EQ(r.plays("collect"), collects) << "credits on leaving make no sound";
     EXPECT_EQ(r.g.scenes().currentClass(), "MapScene");
     EXPECT_EQ(r.log.back(), "MapScene._fukki");
+}
+
+// Items still lying when the app is sent away are credited and saved then, so
+// that ending the app loses nothing, but the field keeps them; whatever comes
+// later (a pick-up, leaving, another suspension) does not credit them again.
+TEST(LocationVisit, ItemsLyingAtASuspensionAreSavedOnceAndStayOnTheField)
+{
+    Paddies r;
+    r.hit(1);
+    r.hit(3);
+    r.hit(1);
+    auto lying = r.stage()->lyingItems();
+    ASSERT_EQ(lying.size(), 3u);
+    int s1 = r.save().getSozaiStock(1), s3 = r.save().getSozaiStock(3);
+    int fog = r.scene()->collecting_cnt, fogShown = r.scene()->memento_apply_fog;
+    int collects = r.plays("collect");
+
+    r.g.suspend();
+    EXPECT_EQ(r.diskStock(1), s1 + 2) << "credited and flushed at the suspension";
+    EXPECT_EQ(r.diskStock(3), s3 + 1);
+    r.g.suspend(); // a second notice before the resumption credits nothing more
+    r.g.resume(10);
+    r.g.frames(5);
+    EXPECT_EQ(r.stage()->lyingItems(), lying) << "the same items lie where they lay";
+    for (auto& item : lying)
+        EXPECT_TRUE(item->visible() && item->parent() == r.stage());
+    EXPECT_EQ(r.scene()->collecting_cnt, fog) << "the fog does not thicken";
+    EXPECT_EQ(r.scene()->memento_apply_fog, fogShown);
+    EXPECT_EQ(r.plays("collect"), collects);
+
+    // Picked up afterwards: the player hears and sees it as any pick-up, the stock does not rise again.
+    r.tapAt(lying[1].get());
+    r.g.frames(2);
+    EXPECT_EQ(r.stage()->lyingItems().size(), 2u);
+    EXPECT_EQ(r.plays("collect"), collects + 1);
+    EXPECT_EQ(r.scene()->collecting_cnt, fog + 1) << "the visit counts it";
+    EXPECT_EQ(r.storedStock(3), s3 + 1);
+    EXPECT_EQ(r.storedStock(1), s1 + 2);
+
+    // A new item after the suspension is credited once, on leaving, with the banked ones not again.
+    r.hit(1);
+    ASSERT_EQ(r.stage()->lyingItems().size(), 3u);
+    r.tapAt(r.scene()->findChild("back_btn"));
+    ASSERT_TRUE(r.g.finishChange());
+    EXPECT_EQ(r.storedStock(1), s1 + 3);
+    EXPECT_EQ(r.storedStock(3), s3 + 1);
+}
+
+TEST(LocationVisit, APickUpWaitingAtASuspensionIsCreditedOnce)
+{
+    Paddies r;
+    r.hit(1);
+    ASSERT_EQ(r.stage()->lyingItems().size(), 1u);
+    int s1 = r.save().getSozaiStock(1);
+    int collects = r.plays("collect");
+    // Taken, and the app goes away before the next frame (the touch goes straight in, not queued for a frame).
+    plat::Point at = r.stagePoint(r.stage()->lyingItems().front().get());
+    r.g.host().stage().input().pointerDown(at.x, at.y);
+    r.g.host().stage().input().pointerUp(at.x, at.y);
+    ASSERT_NE(r.stage()->collectItemIndex, 0);
+    r.g.suspend();
+    EXPECT_EQ(r.diskStock(1), s1 + 1);
+    r.g.resume(10);
+    r.g.frames(3);
+    EXPECT_EQ(r.plays("collect"), collects + 1) << "the pick-up still sounds";
+    EXPECT_EQ(r.storedStock(1), s1 + 1);
+    r.tapAt(r.scene()->findChild("back_btn"));
+    ASSERT_TRUE(r.g.finishChange());
+    EXPECT_EQ(r.storedStock(1), s1 + 1);
+}
+
+TEST(LocationVisit, ABankedItemPushedOutByASixthDropIsNotCreditedAgain)
+{
+    Paddies r;
+    for (int k = 0; k < 5; ++k)
+        r.hit(3);
+    ASSERT_EQ(r.stage()->lyingItems().size(), 5u);
+    int s3 = r.save().getSozaiStock(3);
+    r.g.suspend();
+    r.g.resume(10);
+    r.g.frames(2);
+    EXPECT_EQ(r.storedStock(3), s3 + 5);
+    auto oldest = r.stage()->lyingItems().front();
+    auto broke = static_cast<int64_t>(r.save().getAreaObjectTime(1, 3));
+    r.g.host().clock().setWallMs(broke + r.save().getMustCoolTime(1, 3) * 1000LL);
+    ASSERT_TRUE(r.g.runUntil([&] { return r.stage()->objectState(3) == 1; }, 10));
+    r.hit(3);
+    ASSERT_EQ(r.stage()->lyingItems().size(), 5u);
+    EXPECT_NE(r.stage()->lyingItems().front(), oldest) << "pushed out";
+    EXPECT_EQ(r.storedStock(3), s3 + 5) << "it was in the stock already";
+}
+
+TEST(LocationVisit, ClosingTheGameMidVisitSavesTheItemsStillLying)
+{
+    Paddies r;
+    r.hit(1);
+    r.hit(3);
+    int s1 = r.save().getSozaiStock(1), s3 = r.save().getSozaiStock(3);
+    r.g.host().notify(plat::LifecycleEvent::Exiting);
+    ASSERT_TRUE(r.g.host().ended());
+    EXPECT_EQ(r.diskStock(1), s1 + 1);
+    EXPECT_EQ(r.diskStock(3), s3 + 1);
 }

@@ -463,6 +463,78 @@ TEST(TalkBox, TheRoadsOfTheHandOverAndCancelQuestions)
     }
 }
 
+TEST(TalkBox, AFlickAndADropOntoTheDrawnMouthDeliverTheIcons)
+{
+    AtWell s;
+    for (int m : {3, 1, 6})
+        s.save().setSozaiStock(m, 9);
+    s.save().setOrderNo(1);
+    GameScene* well = s.enterIdle();
+    TalkBox_pop* t = well->talkBox();
+    s.openTalkBox();
+    s.advanceTalk();
+    ASSERT_TRUE(s.g.runUntil([&] { return t->checkPop()->_step == 2; }, 60));
+    s.g.host().tap("root.GameScene.talk_box_pop.check_pop._dialog._in.yes_btn");
+    ASSERT_TRUE(s.g.runUntil([&] { return t->qualifiedPop()->startFlg == 1; }, 60));
+    Qualified_pop* q = t->qualifiedPop();
+    auto& host = s.g.host();
+    int falls = host.audio().playCount("fall");
+
+    // A flick: 150 stage units a frame, far off the icon after the first move.
+    plat::Point p = s.centreOf(q->icon(1));
+    host.press(p.x, p.y);
+    s.g.frames(1);
+    host.move(p.x + 40, p.y - 150);
+    s.g.frames(1);
+    plat::Point at = s.centreOf(q->icon(1));
+    EXPECT_NEAR(at.x, p.x + 40, 2) << "the taken icon stays under the finger";
+    EXPECT_NEAR(at.y, p.y - 150, 2);
+    host.move(p.x + 40, p.y - 300);
+    s.g.frames(1);
+    EXPECT_TRUE(q->delivered(1)) << "a flick reaches the well";
+    host.release(p.x + 40, p.y - 300);
+    s.g.frames(1);
+
+    // Let go half way: the icon stays where it was let go, and a later press elsewhere does not take it.
+    p = s.centreOf(q->icon(2));
+    host.press(p.x, p.y);
+    s.g.frames(1);
+    host.move(p.x, p.y - 120);
+    host.release(p.x, p.y - 120);
+    s.g.frames(1);
+    EXPECT_FALSE(q->delivered(2));
+    EXPECT_EQ(q->held(), 0);
+    plat::Point left = s.centreOf(q->icon(2));
+    EXPECT_NEAR(left.y, p.y - 120, 2);
+    host.press(40, 900);
+    s.g.frames(1);
+    host.move(40, 300);
+    s.g.frames(1);
+    host.release(40, 300);
+    s.g.frames(1);
+    EXPECT_NEAR(s.centreOf(q->icon(2)).y, left.y, 1) << "only a press on the icon takes it";
+
+    // Dragged as a player drags, onto the lowest part of what is drawn as the well's mouth.
+    auto* mouth = q->findChild("_bg.mouthMC");
+    ASSERT_NE(mouth, nullptr);
+    plat::Rect m = mouth->getBounds(&host.stage());
+    for (int i : {2, 3}) {
+        plat::Point from = s.centreOf(q->icon(i));
+        plat::Point to{m.x + m.width / 2, m.bottom() - 8};
+        host.press(from.x, from.y);
+        s.g.frames(1);
+        for (int k = 1; k <= 8; ++k) {
+            host.move(from.x + (to.x - from.x) * k / 8, from.y + (to.y - from.y) * k / 8);
+            s.g.frames(1);
+        }
+        host.release(to.x, to.y);
+        s.g.frames(1);
+        EXPECT_TRUE(q->delivered(i)) << "icon " << i << " dropped on the mouth's near edge at y " << to.y;
+    }
+    EXPECT_EQ(host.audio().playCount("fall"), falls + 3);
+    EXPECT_TRUE(s.g.runUntil([&] { return q->startFlg == 0; }, 60)) << "the hand-over closes after its flights";
+}
+
 TEST(TalkBox, TheSpecialOrdersHaveTheirOwnLines)
 {
     struct Case {

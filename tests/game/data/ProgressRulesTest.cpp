@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct ProgressRules : ::testing::Test {
@@ -128,7 +130,7 @@ TEST_F(ProgressRules, CoolingTime)
         {"60.0 s of a 60 s cooling", 1, 1, 60'000, 0},
         {"long ago", 1, 3, 10'000'000, 0},
         {"half way", 1, 3, 90'500, 90},
-        {"clock set back by an hour", 2, 1, -3'600'000, 240},
+        {"clock set back by an hour", 2, 1, -3'600'000, 240 + 3600},
         {"clock set back by half a second", 1, 3, -500, 180},
         {"clamped location and object", 0, 0, 30'000, 30},
     };
@@ -141,17 +143,20 @@ TEST_F(ProgressRules, CoolingTime)
     EXPECT_EQ(sd.getMustCoolTime(10, 3), 1800);
 }
 
-TEST_F(ProgressRules, ASetBackClockNeverLengthensTheCooling)
+TEST_F(ProgressRules, AClockSetBackLengthensTheCountdownAndLeavesTheBreakTime)
 {
-    const double now = static_cast<double>(clock.wallMs());
-    sd.setAreaObjectTime(2, 1, now); // broke now; cools 240 s
+    const double brokeAt = static_cast<double>(clock.wallMs());
+    sd.setAreaObjectTime(2, 1, brokeAt); // broke now; cools 240 s
     clock.setWallMs(clock.wallMs() - 3'600'000); // the phone's clock goes back an hour
-    EXPECT_EQ(sd.calcCoolingTime(2, 1, static_cast<double>(clock.wallMs())), 240);
-    clock.advance(200'000);
-    EXPECT_EQ(sd.calcCoolingTime(2, 1, static_cast<double>(clock.wallMs())), 40) << "it counts down from the set-back time";
+    EXPECT_EQ(sd.calcCoolingTime(2, 1, static_cast<double>(clock.wallMs())), 240 + 3600);
+    EXPECT_EQ(sd.getCalcRePopCompleteSec(), 240 + 3600) << "the reminder waits for the larger value";
+    EXPECT_DOUBLE_EQ(sd.getAreaObjectTime(2, 1), brokeAt) << "the stored break time stays";
+    clock.setWallMs(static_cast<int64_t>(brokeAt) + 200'000); // and forward again, 200 s after the break
+    EXPECT_EQ(sd.calcCoolingTime(2, 1, static_cast<double>(clock.wallMs())), 40) << "the countdown it had goes on";
     clock.advance(40'000);
-    EXPECT_EQ(sd.calcCoolingTime(2, 1, static_cast<double>(clock.wallMs())), 0) << "whole after one full cooling time";
-    EXPECT_EQ(sd.getCalcRePopCompleteSec(), 0);
+    EXPECT_EQ(sd.calcCoolingTime(2, 1, static_cast<double>(clock.wallMs())), 0) << "whole one cooling time after the break";
+    sd.setAreaObjectTime(2, 1, 1e18); // a break time no clock reaches
+    EXPECT_EQ(sd.calcCoolingTime(2, 1, static_cast<double>(clock.wallMs())), std::numeric_limits<int>::max());
 }
 
 TEST_F(ProgressRules, RePopCompleteIsTheLongestCoolingLeftNow)
