@@ -20,6 +20,7 @@ NIGHT = "#050507"
 STONE = "#4a4440"
 STONE_DARK = "#2a2733"
 SHADOW = "#0d0b10"
+RIM_SHADE = "#24212a"
 UNCANNY = "#9ad0ff"
 WATER = "#6fa8a8"
 
@@ -64,9 +65,11 @@ def front_wall():
 
 
 def rim():
-    # The stone ring round the mouth; its near side lies across the line.
+    # The stone ring round the mouth; its near side lies across the line, in
+    # the shadow of the moon behind the well, so what falls over it goes dark.
     return [fill(STONE_DARK), ellipse(52, 322, 536, 306),
-            fill(STONE), ellipse(62, 330, 516, 288),
+            fill(RIM_SHADE), ellipse(62, 330, 516, 288),
+            fill(STONE), ellipse(62, 330, 516, 236),
             stroke(STONE_DARK, 2, 0.8),
             {"path": "M 90 430 L 118 452"}, {"path": "M 548 430 L 520 452"},
             {"path": "M 150 560 L 170 590"}, {"path": "M 490 560 L 470 590"},
