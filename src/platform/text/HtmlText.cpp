@@ -304,9 +304,15 @@ private:
             return; // unknown tags are dropped, their text kept
         }
         // An empty paragraph's look is that of the tags opened inside it, as
-        // the writer puts them there: an empty FONT after its P.
-        if (name == "P" || (m_paragraphStart >= 0 && m_out.length() == m_paragraphStart))
+        // the writer puts them there: an empty FONT after its P. Bold stays the
+        // paragraph's own, since the writer has no text to wrap in B.
+        if (name == "P") {
             m_paragraphFormat = f;
+        } else if (m_paragraphStart >= 0 && m_out.length() == m_paragraphStart) {
+            bool bold = m_paragraphFormat.bold;
+            m_paragraphFormat = f;
+            m_paragraphFormat.bold = bold;
+        }
         m_stack.push_back({name, std::move(f)});
         if (selfClosing)
             close(name);

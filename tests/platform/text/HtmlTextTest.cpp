@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlRoundTrip, ::testing::Values(
                       R"(<P ALIGN="LEFT"><FONT FACE="_明朝" SIZE="12" COLOR="#333333" LETTERSPACING="0" KERNING="0">)" + kClose +
                       R"(<TEXTFORMAT LEADING="9"><P ALIGN="LEFT"><FONT FACE="_ゴシック" SIZE="40" COLOR="#333333" LETTERSPACING="0" KERNING="0">)" +
                       kClose + "</TEXTFORMAT>" + kOpen + "b" + kClose},
+    RoundTripCase{"empty paragraph inside B and FONT", R"(<P>a</P><P><B><FONT SIZE="30"></FONT></B></P><P>b</P>)", "a\r\rb", ""},
     RoundTripCase{"nested FONT",
                   R"(<FONT FACE="_明朝" SIZE="24" COLOR="#112233">外<FONT COLOR="#ff0000">赤<FONT SIZE="+4">大</FONT></FONT>外</FONT>)",
                   "外赤大外",
