@@ -3,8 +3,8 @@
 // character at a set number of frames per character, wraps lines itself by
 // measuring (any character may end a line, as Japanese needs, though closing
 // marks and small kana never open one), scrolls the oldest line out when the
-// box is full, colours given words and honours
-// invisible pause marks. Its owner steps it once per frame with writeLoop.
+// box is full, colours given words and honours invisible pause marks. Its
+// owner steps it once per frame with writeLoop.
 //
 // Per text the owner calls: optionally clearText, setWriteSpeed, clearColor
 // and setColor; then addText; then writeStart; then writeLoop every frame
