@@ -1,5 +1,6 @@
 #include "game/frame/TextWrite.h"
 
+#include "game/frame/LineStartRule.h"
 #include "game/frame/Utility.h"
 #include "platform/text/TextField.h"
 #include "platform/text/Utf.h"
@@ -185,10 +186,9 @@ int TextWrite::writeLoop()
         }
         std::string& line = m_lineArray.back();
         std::string p = piece(m_mojiCnt);
-        m_duumyTextField->setHtmlText(m_tagStart + line + p + m_tagEnd);
         // A line that holds nothing yet takes the character however wide it is:
         // wrapping it would only open another empty line, for ever.
-        if (m_kaiCnt > 0 && m_duumyTextField->textWidth() > m_fieldWidth - 3) {
+        if (m_kaiCnt > 0 && (!fits(line + p) || mustCarry(line, p))) {
             m_kaiCnt = 0;
             continue;
         }
@@ -199,6 +199,28 @@ int TextWrite::writeLoop()
         ++m_mojiCnt;
         return 1;
     }
+}
+
+bool TextWrite::fits(const std::string& lineMarkup) const
+{
+    m_duumyTextField->setHtmlText(m_tagStart + lineMarkup + m_tagEnd);
+    return m_duumyTextField->textWidth() <= m_fieldWidth - 3;
+}
+
+bool TextWrite::mustCarry(const std::string& line, const std::string& p) const
+{
+    // The next character fits; the closing marks and small kana right after it
+    // may not open the next line, so when they would overflow it goes down
+    // with them. A run too long for any line is left to wrap by character.
+    if (LineStartRule::mayNotOpenLine(m_retArray[m_mojiCnt])) return false;
+    std::string run;
+    for (size_t i = m_mojiCnt + 1; i < m_retArray.size(); ++i) {
+        const std::string& next = m_retArray[i];
+        if (isMark(next)) continue;
+        if (next == LINE_BREAK || !LineStartRule::mayNotOpenLine(next)) break;
+        run += piece(i);
+    }
+    return !run.empty() && !fits(line + p + run) && fits(p + run);
 }
 
 void TextWrite::textAllWrite()

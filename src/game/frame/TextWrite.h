@@ -1,9 +1,10 @@
 #pragma once
 // The typewriter of the talk and story boxes: shows queued text character by
 // character at a set number of frames per character, wraps lines itself by
-// measuring (any character may end a line, as Japanese needs), scrolls the
-// oldest line out when the box is full, colours given words and honours
-// invisible pause marks. Its owner steps it once per frame with writeLoop.
+// measuring (any character may end a line, as Japanese needs, though closing
+// marks and small kana never open one), scrolls the oldest line out when the
+// box is full, colours given words and honours invisible pause marks. Its
+// owner steps it once per frame with writeLoop.
 //
 // Per text the owner calls: optionally clearText, setWriteSpeed, clearColor
 // and setColor; then addText; then writeStart; then writeLoop every frame
@@ -60,6 +61,10 @@ public:
 
 private:
     void refresh();
+    /** Whether a line of this markup stays inside the wrap width (measured in the hidden field). */
+    bool fits(const std::string& lineMarkup) const;
+    /** Whether the next character must open a new line to take its closing marks along. */
+    bool mustCarry(const std::string& line, const std::string& p) const;
     std::string piece(size_t index) const;
     bool isMark(const std::string& c) const { return m_machiDummyArray.count(c) != 0; }
 

@@ -151,6 +151,10 @@ public:
             }
             emit(utf::decodeUtf8(m_s, i));
         }
+        // A last paragraph left empty has no break of its own: the writer reads
+        // its look from the break before it, so that break takes it.
+        if (m_pendingBreak && m_emptyParagraph && !m_out.empty() && m_out.text().back() == u'\r')
+            m_out.applyFormat(m_out.length() - 1, m_out.length(), TextFormat::of(*m_emptyParagraph));
         return std::move(m_out);
     }
 
@@ -299,6 +303,16 @@ private:
         } else {
             return; // unknown tags are dropped, their text kept
         }
+        // An empty paragraph's look is that of the tags opened inside it, as
+        // the writer puts them there: an empty FONT after its P. Bold stays the
+        // paragraph's own, since the writer has no text to wrap in B.
+        if (name == "P") {
+            m_paragraphFormat = f;
+        } else if (m_paragraphStart >= 0 && m_out.length() == m_paragraphStart) {
+            bool bold = m_paragraphFormat.bold;
+            m_paragraphFormat = f;
+            m_paragraphFormat.bold = bold;
+        }
         m_stack.push_back({name, std::move(f)});
         if (selfClosing)
             close(name);
@@ -311,7 +325,8 @@ private:
                 if (name == "P") {
                     m_pendingBreak = true;
                     if (m_out.length() == m_paragraphStart)
-                        m_emptyParagraph = m_stack[k].format;
+                        m_emptyParagraph = m_paragraphFormat;
+                    m_paragraphStart = -1;
                 }
                 m_stack.resize(k); // also closes anything left open inside
                 return;
@@ -323,7 +338,8 @@ private:
     std::vector<Frame> m_stack;
     StyledText m_out;
     bool m_pendingBreak = false;
-    int m_paragraphStart = -1;                 // where the open paragraph's text began
+    int m_paragraphStart = -1;                 // where the open paragraph's text began; -1 outside one
+    CharFormat m_paragraphFormat;               // the innermost format opened while it is still empty
     std::optional<CharFormat> m_emptyParagraph; // the format of a paragraph that closed with no text
 };
 

@@ -179,6 +179,41 @@ TEST_F(Typewriter, WrapsByCharacterAndScrollsTheOldestLineOut)
     EXPECT_LE(target->textWidth(), 107 - 3);
 }
 
+// Closing marks and small kana never open a wrapped line: the character
+// before them goes down with them, decided before it shows, so nothing that
+// is already on screen moves.
+TEST_F(Typewriter, ClosingMarksAndSmallKanaNeverOpenAWrappedLine)
+{
+    tw->setMachiNoDisp("@", 6);
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"あいうえお、かき", "あいうえ\rお、かき"},
+        {"あいうえお。", "あいうえ\rお。"},
+        {"あいうえお」。", "あいうえ\rお」。"},     // a run of marks goes as one
+        {"あいうえきょう", "あいうえ\rきょう"},     // small kana
+        {"あいうえカーテン", "あいうえ\rカーテン"}, // prolonged sound
+        {"あいうえお…", "あいうえ\rお…"},
+        {"あいうえお@、か", "あいうえ\rお、か"},   // a pause mark between them changes nothing
+        {"あいうえ。か", "あいうえ。\rか"},         // a mark that still fits stays on its line
+        {"あいうえおか、", "あいうえお\rか、"},     // a plain wrap needs no carrying
+        {"「あいう」、か", "「あい\rう」、か"},     // two marks after a full line take one character along
+        {"、あいうえお", "、あいうえ\rお"},         // the text's own first character may be anything
+        {"あ………………", "あ…………\r……"},       // marks that follow a line's first character break as characters
+        {"あいうえお\n。か", "あいうえお\r。か"},   // so may the first after a line break
+    };
+    for (const Case& c : cases) {
+        tw->clearText();
+        write(c.text);
+        auto shown = run();
+        EXPECT_EQ(target->text(), c.shown) << c.text;
+        // Every step only adds a character: nothing shown ever moves to another line.
+        for (size_t i = 1; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].second.rfind(shown[i - 1].second, 0), 0u) << c.text << " at step " << shown[i].first;
+    }
+}
+
 TEST_F(Typewriter, TextsAreTrimmedAndJoinedByOneLineBreak)
 {
     struct Case {

@@ -20,6 +20,7 @@ CharFormat baseFormat()
 
 const std::string kOpen = R"(<P ALIGN="LEFT"><FONT FACE="_ゴシック" SIZE="20" COLOR="#333333" LETTERSPACING="0" KERNING="0">)";
 const std::string kClose = "</FONT></P>";
+const std::string kOpen30 = R"(<P ALIGN="LEFT"><FONT FACE="_ゴシック" SIZE="30" COLOR="#333333" LETTERSPACING="0" KERNING="0">)";
 
 struct RoundTripCase {
     const char* label;
@@ -69,6 +70,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlRoundTrip, ::testing::Values(
                       kClose +
                       R"(<TEXTFORMAT LEADING="6"><P ALIGN="RIGHT"><FONT FACE="_ゴシック" SIZE="20" COLOR="#333333" LETTERSPACING="0" KERNING="0">)" +
                       kClose + "</TEXTFORMAT>" + kOpen + "b" + kClose},
+    // An empty paragraph has no character of its own: its look rides on its break.
+    RoundTripCase{"empty paragraph inside a FONT keeps its size", R"(<FONT SIZE="30">a<BR><BR>b</FONT>)", "a\r\rb",
+                  kOpen30 + "a" + kClose + kOpen30 + kClose + kOpen30 + "b" + kClose},
+    RoundTripCase{"empty paragraph keeps its face, size, colour and leading",
+                  R"(<TEXTFORMAT LEADING="5"><FONT FACE="_明朝" SIZE="30" COLOR="#5A0F1A">a<BR><BR>b</FONT></TEXTFORMAT>)", "a\r\rb",
+                  ""},
+    RoundTripCase{"empty first paragraph keeps its font", R"(<FONT FACE="_明朝" SIZE="30"><BR>b</FONT>)", "\rb", ""},
+    RoundTripCase{"empty last paragraph keeps its font", R"(<FONT SIZE="30">a</FONT><FONT FACE="_明朝" SIZE="12"><BR></FONT>)", "a\r", ""},
+    RoundTripCase{"empty paragraphs between paragraphs of their own",
+                  R"(<P><FONT SIZE="30">a</FONT></P><P><FONT FACE="_明朝" SIZE="12"></FONT></P><TEXTFORMAT LEADING="9"><P><FONT SIZE="40"></FONT></P></TEXTFORMAT><P>b</P>)",
+                  "a\r\r\rb",
+                  kOpen30 + "a" + kClose +
+                      R"(<P ALIGN="LEFT"><FONT FACE="_明朝" SIZE="12" COLOR="#333333" LETTERSPACING="0" KERNING="0">)" + kClose +
+                      R"(<TEXTFORMAT LEADING="9"><P ALIGN="LEFT"><FONT FACE="_ゴシック" SIZE="40" COLOR="#333333" LETTERSPACING="0" KERNING="0">)" +
+                      kClose + "</TEXTFORMAT>" + kOpen + "b" + kClose},
+    RoundTripCase{"empty paragraph inside B and FONT", R"(<P>a</P><P><B><FONT SIZE="30"></FONT></B></P><P>b</P>)", "a\r\rb", ""},
     RoundTripCase{"nested FONT",
                   R"(<FONT FACE="_明朝" SIZE="24" COLOR="#112233">外<FONT COLOR="#ff0000">赤<FONT SIZE="+4">大</FONT></FONT>外</FONT>)",
                   "外赤大外",
