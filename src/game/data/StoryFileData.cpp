@@ -38,5 +38,10 @@ StoryFileData::StoryFileData(const TextRow& row)
 
 int StoryFileData::getFramesPerChar() const
 {
-    return std::max(1, static_cast<int>(std::floor(1.0 / m_textSpeed)));
+    // A speed so small that its frame count has no int (or no finite value)
+    // reads as 1 frame, as the typewriter reads such a count.
+    double frames = std::floor(1.0 / m_textSpeed);
+    if (!std::isfinite(frames) || frames >= 1e6)
+        return 1;
+    return std::max(1, static_cast<int>(frames));
 }

@@ -129,6 +129,12 @@ void HttpWebView::loadUrl(const std::string& url)
                 emitError(r.error);
                 return;
             }
+            if (!r.ok()) {
+                // An error page is no page of the site: its title may read like any other.
+                m_location = r.url;
+                emitError("HTTP status " + std::to_string(r.status));
+                return;
+            }
             m_location = r.url;
             HtmlPage page = readHtmlPage(r.body);
             m_title = page.title;

@@ -94,9 +94,9 @@ private:
 
 /**
  * The desktop view: fetches the page over HTTP, reads its <title>, and turns a
- * tap inside the viewport into a navigation to the page's first link. An
- * error page (any HTTP status) still completes, with its own title, as a
- * browser shows it; no reply at all is an error.
+ * tap inside the viewport into a navigation to the page's first link. Only a
+ * 2xx reply (after redirects) completes; an error page, whatever its title,
+ * is an error, as is no reply at all.
  */
 class HttpWebView final : public WebView {
 public:

@@ -84,8 +84,9 @@ BitmapDef parseBitmap(const ArtNode& n, const std::string& baseDir)
         n.allowOnly({"kind", "file", "smoothing"});
         std::string rel = n.member("file").string();
         std::filesystem::path p = std::filesystem::path(baseDir) / rel;
-        if (rel.empty() || !std::filesystem::is_regular_file(p))
-            n.failAt("file", "no image file \"" + p.string() + "\"");
+        std::error_code error; // a name the file system cannot even look up (too long, ...) is no file either
+        if (rel.empty() || !std::filesystem::is_regular_file(p, error))
+            n.failAt("file", "no image file \"" + p.string() + "\"" + (error ? " (" + error.message() + ")" : ""));
         b.file = p.string();
         return b;
     }

@@ -33,7 +33,8 @@ TEST(AdRules, WhatALinkTapDoes)
         {"frame, already navigated away: inside", "http://shop/x", "http://shop/y", true, &list, "", A::LoadInside},
         {"frame, a different random part than loaded: inside", ad + "&xram=8", "http://shop/x", true, &list, "", A::LoadInside},
         {"own view, ad network fragment: inside", ram, "http://cdn.adnet.example.test/c", true, nullptr, "adnet.example.test", A::LoadInside},
-        {"own view, fragment at the start only: browser", ram, "adnet.example.test", true, nullptr, "adnet.example.test", A::Drop},
+        {"own view, fragment at the start only, no web address: dropped", ram, "adnet.example.test", true, nullptr, "adnet.example.test", A::Drop},
+        {"own view, fragment at the start only: browser", ram, "http://adnet.example.test/c", true, nullptr, "http://adnet", A::OpenInBrowser},
         {"own view, other link: browser", ram, "http://shop/x", true, nullptr, "adnet.example.test", A::OpenInBrowser},
         {"own view, no fragment set: browser", ram, "http://shop/x", true, nullptr, "", A::OpenInBrowser},
         // Only http and https go anywhere.

@@ -1,10 +1,15 @@
 // The ads in the whole game against a loopback portal: the frames, the
 // interstitial at a counted change, the full-screen ad; nothing at all
-// without a portal host; a portal that never answers never holds a frame.
+// without a portal host; error pages keep the layouts without ads; a portal
+// that never answers never holds a frame.
 #include "GameRun.h"
 
+#include "game/data/Savedata.h"
+#include "game/frame/Base_pop.h"
+#include "game/scenes/GameScene.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/ads/JishaDriver.h"
+#include "game/services/share/Review_yudo_pop.h"
 #include "platform/device/WebView.h"
 #include "platform/host/HostCore.h"
 #include "platform/net/HttpClient.h"
@@ -103,6 +108,50 @@ TEST(AdPortal, FramesTheInterstitialAtTheTenthChangeAndTheFullScreenAd)
     EXPECT_TRUE(g.started("GameScene"));
     EXPECT_GE(portal.count("/ad/omu/omu_fotter.php"), 1);
     EXPECT_EQ(portal.count("/api_v1/ad_ng_list.php"), 1);
+}
+
+TEST(AdPortal, ErrorPagesUnderAnInnocentTitleKeepTheLayoutsWithoutAds)
+{
+    for (int status : {500, 404}) {
+        SCOPED_TRACE(status);
+        testsupport::AdPortal portal;
+        for (const char* page : {"/ad/omu/omu_fotter.php", "/ad/omu/omu_600_500.php", "/ad/omu/omu_feed.php",
+                                 "/ad/omu/omu_300_180.php", "/ad/omu/omu_icon.php", "/app_cm/300x250_disp_ver2.php"}) {
+            portal.setTitle(page, "霞野の祠");
+            portal.setStatus(page, status);
+        }
+        GameRun g(portalAt(portal.host()));
+        Main& m = g.main();
+        ASSERT_TRUE(g.runUntil([&] { return g.started("TitleScene"); }));
+        Savedata& save = *m.savedata;
+        for (int order = 1; order <= 3; ++order) // story step 4: the well would invite a review with ads live
+            save.addNewHistory(order);
+        save.setMementoMainStoryPlayFlg(save.story_step()); // its story and the first talk were had: the well is free
+        save.setFirstTalkFlg(1);
+        save._save("test");
+        m.ad_fotter->_start();
+        ASSERT_TRUE(g.waitUntil([&] { return m.ad_fotter->failed() && m.adManager->interAdMC()->ad1()->failed(); }));
+        EXPECT_FALSE(m.adManager->sinsaCheck());
+
+        g.scenes().toScene("GameScene");
+        ASSERT_TRUE(g.finishChange());
+        auto* well = dynamic_cast<GameScene*>(g.scenes().currentScene());
+        ASSERT_NE(well, nullptr);
+        for (int i = 0; i < 40 && well->busy; ++i) { // the unlock cards of the deliveries
+            for (const char* name : {"story_pop", "order_story_pop", "talk_pop", "unlock_pop", "break_pop"})
+                if (auto* p = well->findChild<Base_pop>(name); p && p->startFlg == 1)
+                    p->_stop();
+            g.frames(2);
+        }
+        ASSERT_FALSE(well->busy);
+        g.frames(2);
+        EXPECT_TRUE(well->child("kanbanMC._moji")->visible()) << "the signboard's text, not the wide ad";
+        EXPECT_FALSE(m.ad_wide->started());
+        for (const auto& child : well->children())
+            EXPECT_EQ(dynamic_cast<Review_yudo_pop*>(child.get()), nullptr) << "no review invitation";
+        for (const auto& ad : m.adManager->adArr())
+            EXPECT_FALSE(ad->shown());
+    }
 }
 
 TEST(AdPortal, APortalThatNeverAnswersNeverHoldsAFrame)

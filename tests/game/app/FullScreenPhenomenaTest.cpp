@@ -146,19 +146,21 @@ TEST(FullScreenPhenomena, ThePictureDiaryTurnsOnePageATapAndWaitsOnTheLast)
 {
     AtOwnerAllSeen s;
     std::map<int, int> pageAt;
-    std::vector<Touch> taps;
-    for (int i = 0; i < 8; ++i)
-        taps.push_back({5 + 5 * i, 100.0 + 10 * i, 100.0});
-    taps.push_back({50, 100, 100}); // the point of the previous touch: not a tap
-    perform(s, 5, taps, 60, [&](int f) {
+    // A touch at the point of the touch before it is no tap: once mid-way, once on the last page.
+    const std::vector<Touch> taps = {{5, 100, 100},  {10, 110, 100}, {15, 110, 100}, {20, 120, 100}, {25, 130, 100},
+                                     {30, 140, 100}, {35, 150, 100}, {40, 150, 100}, {45, 160, 100}};
+    Played p = perform(s, 5, taps, 60, [&](int f) {
         if (auto* c = s.player().kaikiMC())
             pageAt[f] = c->currentFrame();
     });
     EXPECT_EQ(pageAt[4], 2) << "frame 2 until the first tap";
     EXPECT_EQ(pageAt[5], 3);
-    EXPECT_EQ(pageAt[30], 8);
-    EXPECT_EQ(pageAt[34], 8) << "the last page holds";
-    EXPECT_EQ(s.player().startFlg, 0) << "the tap after the last page ended it";
+    EXPECT_EQ(pageAt[10], 4);
+    EXPECT_EQ(pageAt[19], 4) << "the touch at the previous point turned no page";
+    EXPECT_EQ(pageAt[20], 5) << "the next touch elsewhere did";
+    EXPECT_EQ(pageAt[35], 8);
+    EXPECT_EQ(pageAt[44], 8) << "the last page holds";
+    EXPECT_EQ(p.endFrame, 45) << "the touch at the previous point did not end it; the next one did";
     EXPECT_EQ(s.owner->ends, 1);
 }
 

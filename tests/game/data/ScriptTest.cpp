@@ -42,6 +42,11 @@ TEST(StoryFileData, TextSpeedGivesFramesPerCharacter)
 {
     struct Case { const char* speed; double reads; int frames; } cases[] = {
         {"1", 1, 1}, {"0.5", 0.5, 2}, {"0.3", 0.3, 3}, {"2", 2, 1}, {"0", 0.1, 10}, {"-1", 0.1, 10}, {"x", 0.1, 10},
+        // A count of a million frames or more has no meaning: 1 frame, as the typewriter takes such a count.
+        {"0.0000152587890625", 0.0000152587890625, 65536}, {"0.0000001", 0.0000001, 1}, {"1e-80", 1e-80, 1}, {"1e-320", 1e-320, 1},
+        {"-1e-80", 0.1, 10},
+        // Numbers without a finite value never reach the script.
+        {"inf", 0.1, 10}, {"nan", 0.1, 10}, {"1e999", 0.1, 10},
     };
     for (const auto& c : cases) {
         StoryFile f(table({std::string("1,NONE,字,1,1,m,0,0,1,0,") + c.speed}));

@@ -20,10 +20,11 @@ struct Sharing {
     std::unique_ptr<MyTweet> tw;
     plat::Ref<plat::BitmapData> picture = plat::BitmapData::create(30, 20, false, 0xff302028);
 
-    Sharing(const std::string& manufacturer, const std::string& os, bool iosAnswers = true)
+    Sharing(const std::string& manufacturer, const std::string& os, bool iosAnswers = true,
+            const std::string& domain = "portal.example")
     {
         ext.answers["isSupported"] = {true, iosAnswers, {}};
-        tw = std::make_unique<MyTweet>("portal.example", "霞野の祠", "omu", ext, ShareDevice{manufacturer, os}, &browser);
+        tw = std::make_unique<MyTweet>(domain, "霞野の祠", "omu", ext, ShareDevice{manufacturer, os}, &browser);
     }
     std::vector<std::string> shareCalls() const
     {
@@ -41,6 +42,17 @@ TEST(MyTweet, TheShareTextHasTheAppNameTheCallersTextAndTheLandingAddressOnThree
 {
     Sharing s("Desktop Linux", "Linux");
     EXPECT_EQ(s.tw->shareText("提灯\n古びた提灯"), "霞野の祠\n提灯\n古びた提灯\nアプリ→http://portal.example/hf-omu");
+}
+
+TEST(MyTweet, WithoutAPortalHostTheShareTextCarriesNoAddress)
+{
+    Sharing s("Android Sharp", "Android 12", true, "");
+    EXPECT_EQ(s.tw->shareText("提灯\n古びた提灯"), "霞野の祠\n提灯\n古びた提灯");
+    s.tw->_send_for_image("提灯", s.picture);
+    ASSERT_FALSE(s.ext.calls.empty());
+    const auto& tweet = s.ext.calls.back();
+    ASSERT_EQ(tweet.function, "tweet");
+    EXPECT_EQ(std::get<std::string>(tweet.args.at(0)), "霞野の祠\n提灯") << "what the extension shares";
 }
 
 TEST(MyTweet, RoutesEachSystemToItsVariantOrTheBrowser)

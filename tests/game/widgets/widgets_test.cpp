@@ -48,17 +48,20 @@ TEST_F(Widgets, IconShowsTheSharedPictureCentredOnItsOrigin)
 
 TEST_F(Widgets, IconWithoutAMaterialShowsNothing)
 {
-    for (int index : {0, -1, -30}) {
+    // A fresh icon stores -1, so only 0 changes it; a picture shown first gives every index something to clear.
+    struct Case { int index; bool pictureFirst; };
+    for (const Case& c : {Case{0, false}, Case{0, true}, Case{-1, true}, Case{-30, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.index << (c.pictureFirst ? " after a picture" : " on a fresh icon"));
         auto icon = make<SozaiMC>("SozaiMC");
-        icon->setDataIndex(index);
-        EXPECT_EQ(icon->getDataIndex(), index);
-        EXPECT_FALSE(icon->bitmap()) << index;
-        EXPECT_EQ(icon->numChildren(), 0) << index;
+        if (c.pictureFirst) {
+            icon->setDataIndex(3);
+            ASSERT_TRUE(icon->bitmap());
+        }
+        icon->setDataIndex(c.index);
+        EXPECT_EQ(icon->getDataIndex(), c.index);
+        EXPECT_FALSE(icon->bitmap());
+        EXPECT_EQ(icon->numChildren(), 0);
     }
-    auto icon = make<SozaiMC>("SozaiMC");
-    icon->setDataIndex(3);
-    icon->setDataIndex(0);
-    EXPECT_EQ(icon->numChildren(), 0);
 }
 
 TEST_F(Widgets, SlotCounterRefillsItsTemplate)

@@ -101,6 +101,14 @@ protected:
               s.Get("/page/b", [](const httplib::Request&, httplib::Response& res) {
                   res.set_content("<title>Page B</title>", "text/html");
               });
+              // An error page whose title reads like any page of the site.
+              s.Get(R"(/plain/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+                  res.status = std::stoi(req.matches[1]);
+                  res.set_content("<html><head><title>Welcome</title></head><body><a href=\"/page/b\">b</a></body></html>",
+                                  "text/html");
+              });
+              s.Get("/moved/a", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page/a"); });
+              s.Get("/moved/gone", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/plain/404"); });
           })
     {
     }
@@ -139,16 +147,42 @@ TEST_F(HttpWebViewTest, LoadsThePageAndReadsItsTitleAndFirstLink)
     EXPECT_EQ(v->location(), m_server.url("/page/a"));
     EXPECT_EQ(v->firstLink(), m_server.url("/page/b?z=1&y=2"));
 
-    v->loadUrl(m_server.url("/status/404"));  // an error page still shows, with its title
-    pump();
-    EXPECT_EQ(m_log.back(), "complete 404 Not Found");
-
     v->loadUrl(m_server.garbageUrl());
     pump();
     EXPECT_EQ(m_log.back(), "error");
 
     EXPECT_THROW(v->loadUrl("file:///etc/passwd"), WebViewError);
     EXPECT_THROW(v->loadUrl("javascript:alert(1)"), WebViewError);
+}
+
+TEST_F(HttpWebViewTest, OnlyATwoHundredReplyAfterRedirectsCompletes)
+{
+    struct Case { const char* path; const char* want; const char* location; };
+    const Case cases[] = {
+        {"/plain/500", "error", "/plain/500"},
+        {"/plain/503", "error", "/plain/503"},
+        {"/plain/404", "error", "/plain/404"},
+        {"/plain/203", "complete Welcome", "/plain/203"},
+        {"/moved/a", "complete Page & A", "/page/a"},
+        {"/moved/gone", "error", "/plain/404"},
+    };
+    for (const Case& c : cases) {
+        auto v = makeView();
+        v->setViewport({0, 0, 640, 960});
+        v->attach();
+        m_log.clear();
+        v->loadUrl(m_server.url(c.path));
+        pump();
+        EXPECT_EQ(m_log, std::vector<std::string>{c.want}) << c.path;
+        EXPECT_EQ(v->location(), m_server.url(c.location)) << c.path;
+        if (std::string(c.want) == "error") {
+            EXPECT_EQ(v->title(), "") << c.path << ": nothing of the error page is kept";
+            EXPECT_TRUE(v->firstLink().empty()) << c.path;
+            EXPECT_TRUE(v->tap({100, 100})) << c.path;
+            EXPECT_FALSE(v->loading()) << c.path << ": a tap follows no link of an error page";
+        }
+        v->detach();
+    }
 }
 
 TEST_F(HttpWebViewTest, ATapInsideTheAttachedViewportFollowsTheFirstLinkUnlessCancelled)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace plat;
 
 namespace {
@@ -20,6 +22,13 @@ struct Broken {
 // A shape every snippet may place.
 #define DOT R"("Dot": { "kind": "shape", "draw": [ { "fill": "#ffffff" }, { "rect": [0, 0, 1, 1] } ] })"
 #define FILE_OF(symbols) R"({"format": 1, "symbols": {)" DOT "," symbols "}}"
+
+// A file name longer than any file system takes (255 bytes), which cannot even be looked up.
+const std::string kTooLongName = std::string(300, 'p') + ".png";
+const std::string kBitmapNameTooLong =
+    R"({"format": 1, "symbols": {)" DOT R"(, "Sky": { "kind": "bitmap", "file": ")" + kTooLongName + R"(" }}})";
+const std::string kTextFileNameTooLong =
+    R"({"format": 1, "symbols": {)" DOT R"(, "Name": { "kind": "text", "textFile": ")" + kTooLongName + R"(" }}})";
 
 const Broken kBroken[] = {
     // Syntax and structure.
@@ -120,12 +129,14 @@ const Broken kBroken[] = {
     {"BitmapTooLarge", FILE_OF(R"("Sky": { "kind": "bitmap", "width": 10, "height": 99999 })"), "Sky", "height", "1..4096"},
     {"BitmapMissingFile", FILE_OF(R"("Sky": { "kind": "bitmap", "file": "no/such.png" })"), "Sky", "file",
      "no image file"},
+    {"BitmapFileNameTooLong", kBitmapNameTooLong.c_str(), "Sky", "file", "no image file"},
     {"BitmapFileAndFill", FILE_OF(R"("Sky": { "kind": "bitmap", "file": "x.png", "fill": "#000000" })"), "Sky", "fill",
      "unknown field"},
     {"TextAndHtml", FILE_OF(R"("Name": { "kind": "text", "text": "a", "htmlText": "<b>a</b>" })"), "Name", "htmlText",
      "not both"},
     {"TextFileMissing", FILE_OF(R"("Name": { "kind": "text", "textFile": "no/such.txt" })"), "Name", "textFile",
      "cannot read"},
+    {"TextFileNameTooLong", kTextFileNameTooLong.c_str(), "Name", "textFile", "cannot read"},
     {"TextFileAndText", FILE_OF(R"("Name": { "kind": "text", "text": "a", "textFile": "a.txt" })"), "Name", "textFile",
      "not two of them"},
     {"TextBadAutoSize", FILE_OF(R"("Name": { "kind": "text", "autoSize": "grow" })"), "Name", "autoSize",

@@ -15,6 +15,9 @@ MyTweet::MyTweet(std::string domain, std::string appName, const std::string& app
 
 std::string MyTweet::shareText(const std::string& text) const
 {
+    // Without a portal host there is no landing page to point at.
+    if (domain.empty())
+        return appName + "\n" + text;
     return appName + "\n" + text + "\n" + "アプリ→" + "http://" + domain + "/" + appPrefix;
 }
 

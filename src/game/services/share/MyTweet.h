@@ -32,7 +32,7 @@ public:
     /** Shares text with the picture; never fails towards the caller. */
     void _send_for_image(const std::string& text, const plat::Ref<plat::BitmapData>& picture);
 
-    /** App name, the caller's text and the landing address, one per line. */
+    /** App name, the caller's text and the landing address, one per line (no address without a portal host). */
     std::string shareText(const std::string& text) const;
     /** The portal's share page for a share text (the browser route). */
     std::string sharePageUrl(const std::string& shareText) const;
