@@ -1,12 +1,13 @@
-// The heaviest frame of a location visit, built by the real game from the
-// real art in the headless host and reached as a player reaches it: the
-// darkness still fading after the light went off and on, the fog at its last
-// step, five items lying, the count balloon up over the order list and the
-// background cross-fading. Reported as its ratio to one plain full-stage fill,
-// timed in pairs (fill, frame, fill, frame, ...) so that the ratio holds on a
-// noisy machine; plus the cost of one logic step of such a busy visit (the
-// scene's frame handler with the stage, without drawing). Either fails when
-// the visit is not in that state.
+// The heaviest frames of a location visit, built by the real game from the
+// real art in the headless host and reached as a player reaches them: the
+// busy field (the darkness fading after the light went off and on, the fog at
+// its last step, five items lying and the count balloon up over the order
+// list) and the level rise (the background cross-fading under its notice,
+// with the fog and the items). Each is reported as its ratio to one plain
+// full-stage fill, timed in pairs (fill, frame, fill, frame, ...) so that the
+// ratio holds on a noisy machine; plus the cost of one logic step of the
+// cross-fading visit (the scene's frame handler with the stage, without
+// drawing). Each fails when the visit is not in the state it names.
 #include "FillRatio.h"
 #include "SetUpCheck.h"
 
@@ -16,7 +17,6 @@
 #include "game/data/Savedata.h"
 #include "game/field/ItemObject.h"
 #include "game/field/stages/CycleStage.h"
-#include "game/frame/BitmapDataMaster.h"
 #include "game/frame/Main.h"
 #include "game/frame/SceneController.h"
 #include "game/scenes/LocationScene.h"
@@ -42,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLocation = 1;
-constexpr int kLying = 5;   // the most items of a field object that lie at a time
+constexpr int kLying = 5;      // items lying in the frames measured, at least
 constexpr int kBusySteps = 12; // logic steps timed: fewer than the cross-fade has left
 
 struct Visit {
@@ -201,7 +201,7 @@ struct Visit {
         return scene->dark_statsFlg == 1 && dark && dark->visible() && dark->alpha() > 0 && dark->alpha() < 1;
     }
     bool fogAtLastStep() { return scene->memento_apply_fog == LocationScene::FOG_STEPS; }
-    bool fiveLying() { return field().lyingItems().size() >= static_cast<size_t>(kLying); }
+    bool enoughLying() { return field().lyingItems().size() >= static_cast<size_t>(kLying); }
     bool balloonShown()
     {
         plat::DisplayObject* balloon = scene->findChild("item_fukidashiMC");
@@ -254,7 +254,7 @@ std::string busyFieldMissing(Visit& v)
 {
     return missing({{v.darknessFading(), "the darkness fading"},
                     {v.fogAtLastStep(), "the fog at its last step"},
-                    {v.fiveLying(), "five items lying"},
+                    {v.enoughLying(), "five items lying"},
                     {v.balloonShown(), "the count balloon shown"}});
 }
 
@@ -263,7 +263,7 @@ std::string busyFieldMissing(Visit& v)
 std::string levelRiseMissing(Visit& v)
 {
     return missing({{v.fogAtLastStep(), "the fog at its last step"},
-                    {v.fiveLying(), "five items lying"},
+                    {v.enoughLying(), "five items lying"},
                     {v.crossFading(), "the background cross-fading under its notice"}});
 }
 
