@@ -3,7 +3,11 @@
 // loading curtain over the title, and every other registered scene whose art
 // has landed. Each is reported as its ratio to one plain full-stage fill,
 // timed in pairs (fill, frame, fill, frame, ...) so that the ratio holds on a
-// noisy machine; plus a frame in which nothing changed, against a full one.
+// noisy machine; plus a frame of the running game left idle (its whole frame
+// step, then the render only if something changed), against a full one.
+#include "FillRatio.h"
+#include "SetUpCheck.h"
+
 #include "game/frame/Main.h"
 #include "game/frame/SceneController.h"
 #include "platform/display/Stage.h"
@@ -14,7 +18,6 @@
 #include "platform/symbols/SymbolLibrary.h"
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,8 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kGoal = 10;          // a real scene frame, in plain fills
-constexpr double kUnchangedGoal = 0.05; // an unchanged frame, in full frames
+constexpr double kGoal = 10;       // a real scene frame, in plain fills
+constexpr double kIdleGoal = 0.05; // an idle frame, in full frames
+constexpr int kIdleFrames = 240;   // ten seconds of the game
 
 struct Game {
     fs::path storeDir = fs::temp_directory_path() / "well-scene-bench";
@@ -77,45 +81,22 @@ Game& game()
     return g;
 }
 
-plat::RenderTarget& target()
-{
-    static plat::RenderTarget t(640, 960);
-    return t;
-}
-
 double nsOf(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
 
-/** Median of `pairs` ratios of one full render of the stage to one plain fill, timed back to back. */
 plat::Renderer::Stats& lastStats()
 {
     static plat::Renderer::Stats s;
     return s;
 }
 
+/** Median of `pairs` ratios of one full render of the stage to one plain fill, timed back to back. */
 double pairedRatio(int pairs, double* frameNs = nullptr)
 {
-    plat::Renderer renderer;
-    renderer.setViewOffset(game().host->core().renderer().viewOffset());
-    cairo_t* cr = cairo_create(target().surface());
-    std::vector<double> ratios, frames;
-    for (int i = 0; i < pairs; ++i) {
-        auto t0 = Clock::now();
-        cairo_set_source_rgb(cr, 0.2, 0.3, 0.4);
-        cairo_paint(cr);
-        cairo_surface_flush(target().surface());
-        auto t1 = Clock::now();
-        renderer.render(game().host->core().stage(), target());
-        auto t2 = Clock::now();
-        ratios.push_back(nsOf(t2 - t1) / nsOf(t1 - t0));
-        frames.push_back(nsOf(t2 - t1));
-    }
-    cairo_destroy(cr);
-    lastStats() = renderer.stats();
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(frames.begin(), frames.end());
+    FillRatio r = pairedFillRatio(game().host->core().stage(), game().host->core().viewOffset(), pairs);
+    lastStats() = r.stats;
     if (frameNs)
-        *frameNs = frames[frames.size() / 2];
-    return ratios[ratios.size() / 2];
+        *frameNs = r.frameNs;
+    return r.ratio;
 }
 
 struct Figure {
@@ -209,38 +190,45 @@ void BM_OtherScene(benchmark::State& state, std::string name)
         ok = false;
         why = e.what();
     }
-    if (!ok) {
-        for (auto _ : state) {
-        }
-        state.SkipWithError(("not measured: " + why).c_str());
+    if (!reached(state, ok, name + " shown (" + why + ")")) {
         figures().push_back({name, 0, 0, "not measured: " + why});
         return;
     }
     measureScene(state, name);
 }
 
-void BM_UnchangedFrame(benchmark::State& state)
+// An idle running game: the scene stands, nobody touches it, and each frame is
+// the host's whole frame (services, input, timelines, enterFrame, tweens) and
+// then its render only if something changed. A fixed count, so that the
+// game's clock does not run on into what a long wait brings; `drawn` counts
+// the frames that were rendered after all.
+void BM_IdleFrame(benchmark::State& state)
 {
     Game& g = game();
-    plat::Renderer renderer;
-    plat::Stage& stage = g.host->core().stage();
+    plat::DisplayObject* scene = g.scenes().currentScene();
+    if (!reached(state, scene && g.finishChange(), "an idle scene: the last change did not finish"))
+        return;
+    const std::string name = scene->name();
+    g.host->runFrames(24); // what the scene's start set going has come to rest
     double full = 0;
     pairedRatio(5, &full);
-    renderer.render(stage, target());
-    int rendered = 0;
+    int drawn = 0;
+    g.host->core().setPresenter([&drawn](bool rendered) { drawn += rendered; });
     auto t0 = Clock::now();
     int64_t n = 0;
     for (auto _ : state) {
-        rendered += renderer.renderIfChanged(stage, target());
+        g.host->runFrames(1);
         ++n;
     }
     double each = nsOf(Clock::now() - t0) / double(std::max<int64_t>(n, 1));
-    state.counters["rendered"] = rendered;
+    g.host->core().setPresenter({});
+    if (!reached(state, g.scenes().currentScene() == scene && !g.changing(), "an idle scene: " + name + " did not stay"))
+        return;
+    state.counters["drawn"] = drawn;
+    state.counters["frames"] = static_cast<double>(n);
     state.counters["x_full"] = each / full;
-    // Google Benchmark runs this several times to size the loop: the last run is the figure.
-    if (!figures().empty() && figures().back().name.rfind("unchanged", 0) == 0)
-        figures().pop_back();
-    figures().push_back({"unchanged frame (in full frames)", each / full, each / 1e6, ""});
+    figures().push_back({"idle frame (in full frames)", each / full, each / 1e6,
+                         name + ", drawn in " + std::to_string(drawn) + " of " + std::to_string(n)});
 }
 
 } // namespace
@@ -265,21 +253,21 @@ int main(int argc, char** argv)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("BM_UnchangedFrame", BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_IdleFrame", BM_IdleFrame)->Iterations(kIdleFrames)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("real scene frames / one plain full-stage fill (goal <= %.0f), unchanged / full (goal <= %.2f):\n", kGoal,
-                kUnchangedGoal);
+    std::printf("real scene frames / one plain full-stage fill (goal <= %.0f), idle / full (goal <= %.2f):\n", kGoal,
+                kIdleGoal);
     for (const Figure& f : figures()) {
         if (f.ratio == 0) {
             std::printf("  %-34s %s\n", f.name.c_str(), f.note.c_str());
             continue;
         }
-        bool unchanged = f.name.rfind("unchanged", 0) == 0;
-        bool met = f.ratio <= (unchanged ? kUnchangedGoal : kGoal);
+        bool idle = f.name.rfind("idle", 0) == 0;
+        bool met = f.ratio <= (idle ? kIdleGoal : kGoal);
         std::printf("  %-34s %8.3f  (%.3f ms) %s%s%s\n", f.name.c_str(), f.ratio, f.frameMs, met ? "meets" : "MISSES",
                     f.note.empty() ? "" : ", ", f.note.c_str());
     }
-    return 0;
+    return exitCodeAfterChecks();
 }
