@@ -73,7 +73,7 @@ SqliteStore::SqliteStore(std::string name, std::string path)
     : RecordStore(std::move(name)), m_path(std::move(path))
 {
     std::string why;
-    keepAsideEmptyFileWithALog();
+    settleEmptyFile();
     std::error_code ec;
     bool existed = fs::exists(m_path, ec);
     LoadResult r = openAndLoad(why, false);
@@ -384,18 +384,24 @@ SqliteStore::LoadResult SqliteStore::readRows(std::string& why)
     return LoadResult::Ok;
 }
 
-void SqliteStore::keepAsideEmptyFileWithALog()
+void SqliteStore::settleEmptyFile()
 {
     // A zero-byte file is what a start killed before its first write leaves: it
-    // holds nothing, and SQLite opens it as a new store. Only a log beside it
-    // could hold a record; then the pair is kept aside as damage.
+    // holds nothing, and goes, so the store is made anew (also on a full disk,
+    // where an existing file is never written over). Only a log beside it could
+    // hold a record; then the pair is kept aside as damage.
     std::error_code ec;
     if (!fs::is_regular_file(m_path, ec) || fs::file_size(m_path, ec) != 0 || ec)
         return;
     std::error_code walEc;
     auto walSize = fs::file_size(m_path + "-wal", walEc);
-    if (!walEc && walSize > 0)
+    if (!walEc && walSize > 0) {
         moveAside("the file is empty (0 bytes) but its log is not");
+        return;
+    }
+    fs::remove(m_path, ec);
+    fs::remove(m_path + "-wal", ec);
+    fs::remove(m_path + "-shm", ec);
 }
 
 void SqliteStore::moveAside(const std::string& why)

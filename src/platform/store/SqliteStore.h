@@ -49,7 +49,7 @@ private:
     LoadResult readRows(std::string& why);
     void closeDb();
     void moveAside(const std::string& why);
-    void keepAsideEmptyFileWithALog();
+    void settleEmptyFile();
     /** After the file would not open for writing: its record read-only, or nothing. */
     void loadWhenUnwritable(const std::string& why, bool fileExisted);
     /** withoutLog: read as an immutable file while a log beside it holds frames (the record may be older). */

@@ -222,19 +222,25 @@ TEST(StoreFullDisk, TheSaveLoadsFailingSavesSayFalseOnceTracedAndALaterSaveLands
 
 TEST(StoreFullDisk, ANewStoreOnAFullDiskSavesOnceThereIsRoom)
 {
-    FullDisk disk;
-    TempDir dir;
-    full = true;
-    testing::internal::CaptureStderr();
-    auto s = StoreDirectory(dir.path.string()).open("omu");
-    s->set("ini", 1);
-    EXPECT_FALSE(s->flush());
-    EXPECT_FALSE(fs::exists(dir.path / "omu.db")) << "no empty file is left to be taken for damage";
-    full = false;
-    EXPECT_TRUE(s->flush());
-    testing::internal::GetCapturedStderr();
-    s.reset();
-    EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("ini"), 1);
+    // A zero-byte file is what a first start killed before its first write leaves.
+    for (bool zeroByteFile : {false, true}) {
+        SCOPED_TRACE(zeroByteFile ? "a zero-byte file" : "no file");
+        FullDisk disk;
+        TempDir dir;
+        if (zeroByteFile)
+            fclose(fopen((dir.path / "omu.db").c_str(), "w"));
+        full = true;
+        testing::internal::CaptureStderr();
+        auto s = StoreDirectory(dir.path.string()).open("omu");
+        s->set("ini", 1);
+        EXPECT_FALSE(s->flush());
+        EXPECT_FALSE(fs::exists(dir.path / "omu.db")) << "no empty file is left to be taken for damage";
+        full = false;
+        EXPECT_TRUE(s->flush());
+        testing::internal::GetCapturedStderr();
+        s.reset();
+        EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("ini"), 1);
+    }
 }
 
 namespace {
