@@ -49,6 +49,7 @@ private:
     LoadResult readRows(std::string& why);
     void closeDb();
     void moveAside(const std::string& why);
+    /** A zero-byte file holds nothing: it goes and a new store is made, unless a log beside it holds bytes (damage). */
     void settleEmptyFile();
     /** After the file would not open for writing: its record read-only, or nothing. */
     void loadWhenUnwritable(const std::string& why, bool fileExisted);
