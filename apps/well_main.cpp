@@ -6,6 +6,8 @@
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/store/PersistentStore.h"
+#include "platform/store/StoreFolderLock.h"
 #include "platform/symbols/SymbolLibrary.h"
 
 #include <SDL.h>
@@ -16,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,39 @@ fs::path findAssets()
     return found;
 }
 
+/**
+ * One game at a time on a save folder: a second copy would undo the first's
+ * progress when either exits. Null when this copy must not start (it said so);
+ * else the lock, held for the process's life. A headless run on its own fresh
+ * folder needs none.
+ */
+std::unique_ptr<plat::StoreFolderLock> lockSaveFolder(const Args& args, bool& refused)
+{
+    refused = false;
+    std::string dir = args.storeDir;
+    if (dir.empty() && !args.headless)
+        dir = plat::StoreDirectory::defaultDataDir();
+    if (dir.empty())
+        return nullptr;
+    auto lock = std::make_unique<plat::StoreFolderLock>(dir);
+    if (lock->heldElsewhere()) {
+        refused = true;
+        std::string text = "the game is already running on the save in " + dir +
+                           "; close it first (one game at a time can use a save folder)";
+        std::fprintf(stderr, "well: %s\n", text.c_str());
+        // Started from a menu, a player sees no terminal. Without a display this
+        // only fails, and the message above stands.
+        if (!args.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "霞野の祠",
+                                     ("ゲームはすでに起動しています。\n\nThe game is already running on this save (" + dir + ").").c_str(),
+                                     nullptr);
+        return nullptr;
+    }
+    if (!lock->held())
+        std::fprintf(stderr, "well: cannot lock the save folder (%s); playing on without the lock\n", lock->problem().c_str());
+    return lock;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,6 +204,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "well: %s\n%s", e.what(), kUsage);
         return 2;
     }
+
+    bool refused = false;
+    std::unique_ptr<plat::StoreFolderLock> saveLock = lockSaveFolder(args, refused);
+    if (refused)
+        return 1;
 
     try {
         if (!args.device.empty()) {

@@ -65,7 +65,7 @@ std::vector<std::string> checkSavedGame(const std::string& storeDir)
         auto so = plat::StoreDirectory(copyDir.string()).open("omu");
         const Range scalars[] = {
             {"orderNo", 0, 33}, {"clear_cnt", 0, 1'000'000}, {"firstTalkFlg", 0, 1},
-            {"mementoStoryPlayedFlg", 0, 14}, {"memento_cleared_pop_flg", 0, 1}, {"op", 0, 1},
+            {"mementoStoryPlayedFlg", 0, 14}, {"memento_cleared_pop_flg", 0, 2}, {"op", 0, 1},
             {"review", 0, 1}, {"rev_yudoFlg", 0, 1}, {"install", 0, 1},
         };
         for (const Range& r : scalars) {

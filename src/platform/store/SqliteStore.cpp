@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 namespace plat {
 
@@ -53,21 +54,46 @@ bool exec(sqlite3* db, const char* sql, std::string* why = nullptr)
     return rc == SQLITE_OK;
 }
 
+// Each save adds the whole record to the log (some 12 KB for the game's). Left to
+// grow until the store closes, it fills a nearly full disk and every later save
+// fails; folded back into the file every few saves and cut back to a small size,
+// it stays well below 100 KB.
+constexpr int kLogFoldPages = 16;
+constexpr int kLogKeptBytes = 64 * 1024;
+
+void keepLogSmall(sqlite3* db)
+{
+    exec(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(kLogFoldPages)).c_str());
+    exec(db, ("PRAGMA journal_size_limit=" + std::to_string(kLogKeptBytes)).c_str());
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(std::string name, std::string path)
     : RecordStore(std::move(name)), m_path(std::move(path))
 {
     std::string why;
-    keepAsideIfEmptyFile();
+    settleEmptyFile();
     std::error_code ec;
     bool existed = fs::exists(m_path, ec);
-    LoadResult r = openAndLoad(why);
+    LoadResult r = openAndLoad(why, false);
     if (r == LoadResult::Damaged) {
         closeDb();
         m_record.clear();
         moveAside(why);
-        r = openAndLoad(why);
+        r = openAndLoad(why, false);
+    }
+    if (r == LoadResult::Unavailable && existed) {
+        // Reading a log needs its shared index file, which a full disk cannot grow (or
+        // make again when it was lost). A connection that keeps the index in its own
+        // memory reads the log all the same, and writes the file once there is room.
+        closeDb();
+        m_record.clear();
+        std::string exclusiveWhy;
+        if (openAndLoad(exclusiveWhy, true) == LoadResult::Ok) {
+            trace("store '" + this->name() + "': " + m_path + " opened without its shared index (" + why + ")");
+            r = LoadResult::Ok;
+        }
     }
     if (r != LoadResult::Ok) {
         closeDb();
@@ -81,7 +107,15 @@ void SqliteStore::loadWhenUnwritable(const std::string& why, bool exists)
     if (!exists)
         removeEmptyFile();
     std::string readWhy;
-    if (exists && loadReadOnly(readWhy)) {
+    bool withoutLog = false;
+    if (exists && loadReadOnly(readWhy, withoutLog)) {
+        if (withoutLog) {
+            // The newest record may be in the log that could not be read: what was
+            // loaded is shown, but writing it would put an older save over a newer one.
+            trace("store '" + name() + "': cannot read " + m_path + " with its log (" + why +
+                  "); its last folded record is shown, nothing is saved this run");
+            return;
+        }
         // The save is the game: show it, and write it once the disk takes writes again.
         m_mayReopen = true;
         trace("store '" + name() + "': cannot open " + m_path + " for writing (" + why +
@@ -111,11 +145,14 @@ static std::string fileUri(const std::string& path, const char* query)
     return uri + "?" + query;
 }
 
-bool SqliteStore::loadReadOnly(std::string& why)
+bool SqliteStore::loadReadOnly(std::string& why, bool& withoutLog)
 {
     // Read-only first; when even that needs writes (a WAL file's shared memory on a
-    // full disk), as an immutable file: the main file holds every closed session's record.
+    // full disk), as an immutable file: the main file holds every closed session's
+    // record, but not what a killed session left in the log.
+    withoutLog = false;
     for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+        withoutLog = std::string_view(query).find("immutable") != std::string_view::npos;
         m_record.clear();
         int rc = sqlite3_open_v2(fileUri(m_path, query).c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         LoadResult r = LoadResult::Unavailable;
@@ -134,8 +171,11 @@ bool SqliteStore::loadReadOnly(std::string& why)
             why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         }
         closeDb();
-        if (r == LoadResult::Ok)
+        if (r == LoadResult::Ok) {
+            std::error_code ec;
+            withoutLog = withoutLog && fs::exists(m_path + "-wal", ec) && fs::file_size(m_path + "-wal", ec) > 0 && !ec;
             return true;
+        }
     }
     m_record.clear();
     return false;
@@ -143,8 +183,8 @@ bool SqliteStore::loadReadOnly(std::string& why)
 
 void SqliteStore::removeEmptyFile()
 {
-    // The empty file SQLite makes for a new store that then cannot be written
-    // would pass for a damaged store at the next start.
+    // The empty file SQLite makes for a new store that then cannot be written is
+    // not left behind.
     std::error_code ec;
     if (fs::is_regular_file(m_path, ec) && fs::file_size(m_path, ec) == 0 && !ec)
         fs::remove(m_path, ec);
@@ -190,6 +230,7 @@ bool SqliteStore::reopenForSaving(std::string& why)
         return fail(why);
     }
     exec(m_db, "PRAGMA synchronous=NORMAL");
+    keepLogSmall(m_db);
     return true;
 }
 
@@ -210,13 +251,16 @@ void SqliteStore::closeDb()
     m_db = nullptr;
 }
 
-SqliteStore::LoadResult SqliteStore::openAndLoad(std::string& why)
+SqliteStore::LoadResult SqliteStore::openAndLoad(std::string& why, bool exclusive)
 {
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         return isDamage(rc) ? LoadResult::Damaged : LoadResult::Unavailable;
     }
+    // Set before the first read, so the log's index never needs the shared file.
+    if (exclusive && !exec(m_db, "PRAGMA locking_mode=EXCLUSIVE", &why))
+        return LoadResult::Unavailable;
     // Another instance holding the file briefly must not stall a frame for long.
     sqlite3_busy_timeout(m_db, 250);
 
@@ -284,6 +328,7 @@ SqliteStore::LoadResult SqliteStore::openAndLoad(std::string& why)
         }
     }
     exec(m_db, "PRAGMA synchronous=NORMAL");
+    keepLogSmall(m_db);
 
     return LoadResult::Ok;
 }
@@ -339,13 +384,24 @@ SqliteStore::LoadResult SqliteStore::readRows(std::string& why)
     return LoadResult::Ok;
 }
 
-void SqliteStore::keepAsideIfEmptyFile()
+void SqliteStore::settleEmptyFile()
 {
-    // SQLite would take a zero-byte file for a new database and a fresh game would
-    // overwrite it; a store file is never empty, so it is damage like any other.
+    // A zero-byte file is what a start killed before its first write leaves: it
+    // holds nothing, and goes, so the store is made anew (also on a full disk,
+    // where an existing file is never written over). Only a log beside it could
+    // hold a record; then the pair is kept aside as damage.
     std::error_code ec;
-    if (fs::is_regular_file(m_path, ec) && fs::file_size(m_path, ec) == 0 && !ec)
-        moveAside("the file is empty (0 bytes)");
+    if (!fs::is_regular_file(m_path, ec) || fs::file_size(m_path, ec) != 0 || ec)
+        return;
+    std::error_code walEc;
+    auto walSize = fs::file_size(m_path + "-wal", walEc);
+    if (!walEc && walSize > 0) {
+        moveAside("the file is empty (0 bytes) but its log is not");
+        return;
+    }
+    fs::remove(m_path, ec);
+    fs::remove(m_path + "-wal", ec);
+    fs::remove(m_path + "-shm", ec);
 }
 
 void SqliteStore::moveAside(const std::string& why)
@@ -374,17 +430,41 @@ bool SqliteStore::flush()
         return saveFailed("no usable file this run");
     if (!m_db && !reopenForSaving(why))
         return saveFailed(why);
-    if (!exec(m_db, "BEGIN IMMEDIATE", &why))
-        return saveFailed("the save could not start: " + why);
-    bool ok = exec(m_db, "DELETE FROM record", &why);
-    if (ok) {
-        int rc;
+    int rc = writeRecord(why);
+    if ((rc & 0xFF) == SQLITE_FULL) {
+        // The log may hold what the disk lacks: fold it into the file, empty it, try once more.
+        exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+        rc = writeRecord(why);
+    }
+    if (rc != SQLITE_OK)
+        return saveFailed(why);
+    if (m_saveFailing)
+        trace("store '" + name() + "': saved again");
+    m_saveFailing = false;
+    return true;
+}
+
+int SqliteStore::writeRecord(std::string& why)
+{
+    auto failed = [&](int code) {
+        why = sqlite3_errmsg(m_db);
+        exec(m_db, "ROLLBACK");
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    };
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        why = std::string("the save could not start: ") + sqlite3_errmsg(m_db);
+        return rc;
+    }
+    rc = sqlite3_exec(m_db, "DELETE FROM record", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return failed(rc);
+    {
         Stmt ins(m_db, "INSERT INTO record(key, kind, value) VALUES(?, ?, ?)", &rc);
-        ok = rc == SQLITE_OK;
-        if (!ok) why = sqlite3_errmsg(m_db);
-        for (auto it = m_record.begin(); ok && it != m_record.end(); ++it) {
-            const StoreValue& v = it->second;
-            sqlite3_bind_text(ins.s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK)
+            return failed(rc);
+        for (const auto& [key, v] : m_record) {
+            sqlite3_bind_text(ins.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             std::string text;
             if (v.isInt()) {
                 sqlite3_bind_int(ins.s, 2, KindInt);
@@ -400,20 +480,16 @@ bool SqliteStore::flush()
                 sqlite3_bind_text(ins.s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             }
             rc = sqlite3_step(ins.s);
-            if (rc != SQLITE_DONE) { ok = false; why = sqlite3_errmsg(m_db); }
+            if (rc != SQLITE_DONE)
+                return failed(rc);
             sqlite3_reset(ins.s);
             sqlite3_clear_bindings(ins.s);
         }
     }
-    if (ok) ok = exec(m_db, "COMMIT", &why);
-    if (!ok) {
-        exec(m_db, "ROLLBACK");
-        return saveFailed(why);
-    }
-    if (m_saveFailing)
-        trace("store '" + name() + "': saved again");
-    m_saveFailing = false;
-    return true;
+    rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return failed(rc);
+    return SQLITE_OK;
 }
 
 } // namespace plat

@@ -12,9 +12,19 @@
 // NORMAL: a commit survives the process dying at once; after a power cut the
 // file is still whole but may hold the record of an earlier flush.
 //
-// A file that cannot be opened for writing (a full disk) is read read-only, so
-// the game shows the save; every flush then tries to open it again, and says
-// false until one lands (the first failure of a run is traced).
+// The log is folded back into the file every few saves and kept small, so a
+// nearly full disk still takes saves; a save refused for room folds it, empties
+// it and tries once more.
+//
+// A file whose log's shared index cannot be made (a full disk, after a kill
+// took the index with it) is opened with the index in the connection's own
+// memory, which reads the log too. A file that cannot be opened for writing is
+// read read-only, so the game shows the save; every flush then tries to open it
+// again, and says false until one lands (the first failure of a run is traced).
+// When only the main file could be read while its log holds frames, the record
+// shown may be older than the save, and nothing is written in that run.
+//
+// A zero-byte file (a first start killed before it wrote) opens as a new store.
 #include "platform/store/RecordStore.h"
 
 struct sqlite3;
@@ -34,17 +44,22 @@ public:
 
 private:
     enum class LoadResult { Ok, Damaged, Unavailable };
-    LoadResult openAndLoad(std::string& why);
+    /** exclusive: the log's index in this connection's memory, no shared file (the file stays locked while open). */
+    LoadResult openAndLoad(std::string& why, bool exclusive);
     LoadResult readRows(std::string& why);
     void closeDb();
     void moveAside(const std::string& why);
-    void keepAsideIfEmptyFile();
+    /** A zero-byte file holds nothing: it goes and a new store is made, unless a log beside it holds bytes (damage). */
+    void settleEmptyFile();
     /** After the file would not open for writing: its record read-only, or nothing. */
     void loadWhenUnwritable(const std::string& why, bool fileExisted);
-    bool loadReadOnly(std::string& why);
+    /** withoutLog: read as an immutable file while a log beside it holds frames (the record may be older). */
+    bool loadReadOnly(std::string& why, bool& withoutLog);
     /** Opens the file for writing again without touching the record in memory. */
     bool reopenForSaving(std::string& why);
     void removeEmptyFile();
+    /** One transaction that replaces the file's record with the one in memory; SQLite's result code. */
+    int writeRecord(std::string& why);
     /** Traces the first of a run of failed saves; false. */
     bool saveFailed(const std::string& why);
 

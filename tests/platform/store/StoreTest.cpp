@@ -208,7 +208,10 @@ TEST(StoreDamage, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty)
     };
     const Case cases[] = {
         {"garbage bytes", [](const fs::path& p) { writeFile(p, std::string(5000, 'x') + "not a database"); }},
-        {"zero bytes", [](const fs::path& p) { writeFile(p, ""); }},
+        {"zero bytes beside a log", [](const fs::path& p) {
+             writeFile(p, "");
+             writeFile(p.string() + "-wal", std::string(4000, 'w'));
+         }},
         {"other database", [&](const fs::path& p) { sqlite(p, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('mine');"); }},
         {"newer format", [&](const fs::path& p) { sqlite(p, "CREATE TABLE record(key TEXT PRIMARY KEY, kind INTEGER, value); PRAGMA user_version=7;"); }},
         {"bad array text", [&](const fs::path& p) {
@@ -248,6 +251,25 @@ TEST(StoreDamage, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty)
         s.reset();
         EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("ini"), 0 + 1);
     }
+}
+
+// A start killed before its first write leaves a zero-byte file: nothing to
+// keep, and nothing to tell the player about.
+TEST(StoreDamage, AZeroByteFileFromAKilledFirstStartOpensAsANewStore)
+{
+    TempDir dir;
+    writeFile(dir.path / "push.db", "");
+    testing::internal::CaptureStderr();
+    auto s = StoreDirectory(dir.path.string()).open("push");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(s->snapshot().empty());
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(brokenCopies(dir.path, "push.db").empty());
+
+    s->set("token", "abc");
+    EXPECT_TRUE(s->flush());
+    s.reset();
+    EXPECT_EQ(StoreDirectory(dir.path.string()).open("push")->getText("token"), "abc");
 }
 
 TEST(StoreDamage, SecondDamageInTheSameSecondGetsItsOwnName)

@@ -1,0 +1,38 @@
+#pragma once
+// One game at a time on a save folder. Two copies on one folder would each
+// write their whole record at every save, and the one that closes last would
+// put its older progress over the other's.
+//
+// An advisory lock (flock) on "well.lock" in the folder, held while the object
+// lives; the kernel drops it when the process ends in any way, so a killed
+// game never blocks the next start. Taken before any store file is opened.
+#include <string>
+
+namespace plat {
+
+class StoreFolderLock {
+public:
+    /** Makes the folder if needed and tries the lock once, without waiting. */
+    explicit StoreFolderLock(const std::string& dir);
+    ~StoreFolderLock();
+    StoreFolderLock(const StoreFolderLock&) = delete;
+    StoreFolderLock& operator=(const StoreFolderLock&) = delete;
+
+    /** Another game (another process, or another lock object here) holds the folder. */
+    bool heldElsewhere() const { return m_heldElsewhere; }
+    /** This object holds the folder. */
+    bool held() const { return m_fd >= 0; }
+    /** Why the lock could not be taken when the folder is not held elsewhere (an unusable folder); empty otherwise. */
+    const std::string& problem() const { return m_problem; }
+    const std::string& dir() const { return m_dir; }
+
+    static const char* fileName() { return "well.lock"; }
+
+private:
+    std::string m_dir;
+    int m_fd = -1;
+    bool m_heldElsewhere = false;
+    std::string m_problem;
+};
+
+} // namespace plat

@@ -1,0 +1,137 @@
+// Two copies of the program on one save folder, as real processes: the second
+// must refuse to start, say why, and leave every file of the save as it was;
+// other folders and the next start after a kill are not held up.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        char tmpl[] = "/tmp/well-onesave-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/** Every file of a save folder with its bytes. */
+std::map<std::string, std::string> filesOf(const fs::path& dir)
+{
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), dir).string()] = readFile(e.path());
+    return out;
+}
+
+// Windows of these runs open on no display: SDL's invisible driver, no sound device.
+const std::vector<std::string> kWindowEnv = {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+/** Starts the program; its stdout and stderr go to `log`. env: "NAME=VALUE" sets, "-NAME" unsets. */
+pid_t start(const std::vector<std::string>& env, const std::vector<std::string>& args, const fs::path& log)
+{
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (const std::string& e : env) {
+        if (e[0] == '-') unsetenv(e.c_str() + 1);
+        else putenv(const_cast<char*>(e.c_str()));
+    }
+    // Leaks of the system's libraries on an early exit are no concern here.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    std::vector<char*> argv{const_cast<char*>(WELL_PROGRAM)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(WELL_PROGRAM, argv.data());
+    _exit(127);
+}
+
+struct Exited {
+    int code = -1;
+    std::string output;
+};
+
+Exited runToEnd(const std::vector<std::string>& env, const std::vector<std::string>& args, const fs::path& log)
+{
+    pid_t pid = start(env, args, log);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(log)};
+}
+
+/** Waits until the first start's record is on disk (the game holds its save by then). */
+bool waitForSave(const fs::path& dir, pid_t pid)
+{
+    for (int i = 0; i < 1200; ++i) {
+        std::error_code ec;
+        if (fs::file_size(dir / "omu.db", ec) > 0 && !ec)
+            return true;
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(OneGamePerSave, ASecondCopyOnTheSameSaveRefusesAndTouchesNothing)
+{
+    TempDir save, other, logs;
+    // The window game, played on for far longer than this test lasts.
+    pid_t first = start(kWindowEnv, {"--frames", "100000", "--store-dir", save.path.string()}, logs.path / "first.log");
+    ASSERT_TRUE(waitForSave(save.path, first)) << readFile(logs.path / "first.log");
+    // Held still, so any change to the save's files comes from the second copy.
+    kill(first, SIGSTOP);
+    auto before = filesOf(save.path);
+
+    struct Case { const char* name; std::vector<std::string> env, args; };
+    const Case cases[] = {
+        {"headless", {}, {"--headless", "--frames", "60", "--store-dir", save.path.string()}},
+        {"window", kWindowEnv, {"--frames", "60", "--store-dir", save.path.string()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exited second = runToEnd(c.env, c.args, logs.path / "second.log");
+        EXPECT_NE(second.code, 0) << second.output;
+        EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+        EXPECT_NE(second.output.find(save.path.string()), std::string::npos) << "names the save: " << second.output;
+        EXPECT_TRUE(filesOf(save.path) == before) << "the second copy changed the save's files";
+    }
+
+    Exited elsewhere = runToEnd({}, {"--headless", "--frames", "60", "--store-dir", other.path.string()}, logs.path / "other.log");
+    EXPECT_EQ(elsewhere.code, 0) << "a copy on another save plays: " << elsewhere.output;
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    Exited next = runToEnd({}, {"--headless", "--frames", "60", "--store-dir", save.path.string()}, logs.path / "next.log");
+    EXPECT_EQ(next.code, 0) << "a killed game's lock must not block the next start: " << next.output;
+    EXPECT_EQ(next.output.find("already running"), std::string::npos) << next.output;
+}

@@ -1,0 +1,101 @@
+// One game at a time on a save folder, across real processes: a second taker
+// is refused while the first lives, and a killed holder leaves nothing behind
+// that blocks the next one.
+#include "platform/store/StoreFolderLock.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using plat::StoreFolderLock;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        char tmpl[] = "/tmp/well-lock-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+/** A child process that takes the lock, says so through a pipe and waits to be killed. */
+pid_t holdInChild(const fs::path& dir)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(fds[0]);
+        StoreFolderLock lock(dir.string());
+        char said = lock.held() ? 'y' : 'n';
+        (void)!write(fds[1], &said, 1);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char said = 0;
+    bool got = read(fds[0], &said, 1) == 1;
+    close(fds[0]);
+    if (!got || said != 'y') {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+} // namespace
+
+TEST(StoreFolderLock, ASecondGameOnTheFolderIsRefusedUntilTheFirstIsKilled)
+{
+    TempDir dir, other;
+    pid_t first = holdInChild(dir.path);
+    ASSERT_GT(first, 0);
+
+    {
+        StoreFolderLock second(dir.path.string());
+        EXPECT_TRUE(second.heldElsewhere());
+        EXPECT_FALSE(second.held());
+        EXPECT_EQ(second.problem(), "");
+    }
+    {
+        StoreFolderLock elsewhere(other.path.string());
+        EXPECT_TRUE(elsewhere.held()) << "another folder is another save";
+    }
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    StoreFolderLock next(dir.path.string());
+    EXPECT_TRUE(next.held()) << "a killed game's lock goes with it";
+    EXPECT_FALSE(next.heldElsewhere());
+}
+
+TEST(StoreFolderLock, TwoHoldersInOneProcessAreRefusedToo)
+{
+    TempDir dir;
+    auto first = std::make_unique<StoreFolderLock>((dir.path / "new" / "folder").string());
+    ASSERT_TRUE(first->held()) << "the folder is made for the lock";
+    EXPECT_TRUE(StoreFolderLock((dir.path / "new" / "folder").string()).heldElsewhere());
+    first.reset();
+    EXPECT_TRUE(StoreFolderLock((dir.path / "new" / "folder").string()).held());
+}
+
+TEST(StoreFolderLock, AnUnusableFolderIsAProblemNotAnotherGame)
+{
+    TempDir dir;
+    fs::path file = dir.path / "file";
+    { FILE* f = fopen(file.c_str(), "w"); fclose(f); }
+    StoreFolderLock lock((file / "sub").string());
+    EXPECT_FALSE(lock.held());
+    EXPECT_FALSE(lock.heldElsewhere());
+    EXPECT_NE(lock.problem(), "");
+}
