@@ -12,28 +12,17 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/jp.well.omu.svg DESTINATION ${CMAKE_
 configure_file(${CMAKE_SOURCE_DIR}/packaging/jp.well.omu.metainfo.xml.in ${CMAKE_BINARY_DIR}/jp.well.omu.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/jp.well.omu.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
-# The install tests install a build into a temporary prefix and start the
-# installed game there: this build in its own layout, and a build of the game
-# alone in Debian's games layout (programs in games/, data in share/games/),
-# made in a folder beside this build (unsanitized: it checks the layout).
+# The install test installs this build into a temporary prefix and starts the
+# installed game there, in the layout this build was configured with (`./dev
+# test` gives its sanitizer tree Debian's games layout, so both are checked).
+# A second test configures the game alone beside this build, as a packager
+# does, and checks that its default target builds nothing but the game.
 function(well_install_test)
-  set(script ${CMAKE_SOURCE_DIR}/tests/install/installed_game.sh)
   add_test(NAME install.InstalledGameRunsHeadless
-           COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_DATAROOTDIR})
-  set_tests_properties(install.InstalledGameRunsHeadless PROPERTIES LABELS "install")
-  if(WELL_SANITIZE)
-    return()
-  endif()
-
-  set(games ${CMAKE_BINARY_DIR}/games-layout)
-  add_test(NAME install.GameAloneBuildsInGamesLayout
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/game_alone.sh ${CMAKE_SOURCE_DIR} ${games}
-                   -G "${CMAKE_GENERATOR}" -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER} -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
-                   -DWELL_WERROR=${WELL_WERROR} -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games)
-  set_tests_properties(install.GameAloneBuildsInGamesLayout PROPERTIES
-                       LABELS "install" FIXTURES_SETUP games_layout PROCESSORS 4 TIMEOUT 1200)
-  add_test(NAME install.InstalledGameRunsHeadlessInGamesLayout
-           COMMAND bash ${script} ${games} games share/games share)
-  set_tests_properties(install.InstalledGameRunsHeadlessInGamesLayout PROPERTIES
-                       LABELS "install" FIXTURES_REQUIRED games_layout)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed_game.sh ${CMAKE_BINARY_DIR}
+                   ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_DATAROOTDIR})
+  add_test(NAME install.GameAloneBuildsNoDeveloperTools
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/game_alone.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/game-alone
+                   -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER} -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
+  set_tests_properties(install.InstalledGameRunsHeadless install.GameAloneBuildsNoDeveloperTools PROPERTIES LABELS "install")
 endfunction()

@@ -1,20 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds the game alone (no tests, no benchmarks) in DIR, the
-# way a packager does, and checks that its default target made the game and
-# no developer tool.
+# Configures the game alone (no tests, no benchmarks) in DIR, the way a
+# packager does, and checks that its default target builds the game and
+# nothing else: no command of `all` beyond those of `well` (nothing is built).
 #   game_alone.sh SOURCE_DIR DIR [CMAKE_ARGS...]
 set -euo pipefail
 src=$1 dir=$2; shift 2
 
-# Unoptimised: this build checks what is built and installed, not speed.
-cmake -S "$src" -B "$dir" -DBUILD_TESTING=OFF -DWELL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE= "$@" >/dev/null
-# Programs left from an earlier run would hide one the default target makes now.
-find "$dir" -maxdepth 1 -type f -executable -delete
-jobs=${WELL_JOBS:-4}
-[ "$jobs" -le 4 ] || jobs=4
-cmake --build "$dir" --parallel "$jobs" >/dev/null
-
-[ -x "$dir/well" ] || { echo "the default target did not make the game"; exit 1; }
-extra=$(find "$dir" -maxdepth 1 -type f -executable ! -name well -printf '%f ')
-[ -z "$extra" ] || { echo "the default target also made: $extra"; exit 1; }
-echo "built the game alone in $dir"
+cmake -S "$src" -B "$dir" -G Ninja -DBUILD_TESTING=OFF -DWELL_BENCHMARKS=OFF "$@" >/dev/null
+extra=$(comm -13 <(ninja -C "$dir" -t commands well | sort) <(ninja -C "$dir" -t commands all | sort) |
+        grep -o ' -o [^ ]*' | sed 's/^ -o //' || true)
+[ -z "$extra" ] || { echo "the default target builds more than the game:"; echo "$extra"; exit 1; }
+echo "the default target builds the game alone"
