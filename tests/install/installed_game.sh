@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix, checks the files a desktop and a
-# packager expect, then starts the installed game headless from outside the
-# source tree, where it must find its installed assets by itself.
-#   installed_game.sh BUILD_DIR BINDIR DATADIR
+# packager expect (and validates them), then starts the installed game
+# headless from outside the source tree, where it must find its installed
+# assets by itself.
+#   installed_game.sh BUILD_DIR BINDIR DATADIR DATAROOTDIR
 set -euo pipefail
-build=$1 bindir=$2 datadir=$3
+build=$1 bindir=$2 datadir=$3 datarootdir=$4
+for tool in appstreamcli:appstream desktop-file-validate:desktop-file-utils; do
+  command -v "${tool%%:*}" >/dev/null ||
+    { echo "${tool%%:*} is missing (Debian package ${tool#*:}; ./dev test installs it)"; exit 1; }
+done
 prefix=$(mktemp -d /tmp/well-install-XXXXXX)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in "$bindir/well" \
-         "$datadir/well/assets/art" "$datadir/well/assets/sounds" "$datadir/well/assets/content" \
-         "$datadir/applications/jp.well.omu.desktop" \
-         "$datadir/icons/hicolor/scalable/apps/jp.well.omu.svg" \
-         "$datadir/metainfo/jp.well.omu.metainfo.xml"; do
+assets=$datadir/well/assets
+desktop=$datarootdir/applications/jp.well.omu.desktop
+metainfo=$datarootdir/metainfo/jp.well.omu.metainfo.xml
+for f in "$bindir/well" "$assets/art" "$assets/sounds" "$assets/content" \
+         "$desktop" "$datarootdir/icons/hicolor/scalable/apps/jp.well.omu.svg" "$metainfo"; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+notes=$(cd "$prefix/$assets" && find . -name '*.md')
+[ -z "$notes" ] || { echo "developer notes installed with the assets: $notes"; exit 1; }
+
 version=$("$prefix/$bindir/well" --version)
-grep -q "<release version=\"${version#well }\"" "$prefix/$datadir/metainfo/jp.well.omu.metainfo.xml" ||
+grep -q "<release version=\"${version#well }\"" "$prefix/$metainfo" ||
   { echo "the metainfo does not name version '${version#well }'"; exit 1; }
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/$datadir/applications/jp.well.omu.desktop"
-fi
+desktop-file-validate "$prefix/$desktop"
+appstreamcli validate --no-net --strict "$prefix/$metainfo" >/dev/null ||
+  { appstreamcli validate --no-net --strict "$prefix/$metainfo"; exit 1; }
 
 cd "$prefix"
 env -u WELL_ASSETS_DIR XDG_DATA_DIRS=/nonexistent \

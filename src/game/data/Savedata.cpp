@@ -29,7 +29,6 @@ const char* const K_CLEAR_CNT = "clear_cnt";
 // Application keys this object reads or writes.
 const char* const K_REV_YUDO = "rev_yudoFlg";
 const char* const K_OP = "op";
-const char* const K_REVIEW = "review";
 
 int toInt(const StoreValue& v)
 {

@@ -4,12 +4,10 @@
 // the counts, and the list closes with it. The owner waits for startFlg to
 // fall to 0.
 #include "game/frame/Base_pop.h"
+#include "platform/render/Bitmap.h" // whole type: the Refs below release their pictures
 
 #include <array>
 
-namespace plat {
-class Bitmap;
-}
 class Order_Rect_pop;
 
 class List_pop : public Base_pop {

@@ -14,17 +14,6 @@ uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint64_t le64(const uint8_t* p) { return uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32; }
 
-void put32(std::vector<uint8_t>& v, uint32_t x)
-{
-    for (int i = 0; i < 4; ++i)
-        v.push_back(uint8_t(x >> (8 * i)));
-}
-void put16(std::vector<uint8_t>& v, uint16_t x)
-{
-    v.push_back(uint8_t(x));
-    v.push_back(uint8_t(x >> 8));
-}
-
 int16_t sampleAt(const uint8_t* p, int bits, bool isFloat)
 {
     if (isFloat) {
@@ -159,22 +148,39 @@ double probeOggLengthMs(const std::vector<uint8_t>& b, const std::string& label)
 
 std::vector<uint8_t> encodeWav(const PcmData& pcm)
 {
-    std::vector<uint8_t> v;
-    uint32_t dataBytes = uint32_t(pcm.samples.size() * 2);
-    v.insert(v.end(), {'R', 'I', 'F', 'F'});
-    put32(v, 36 + dataBytes);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(v, 16);
-    put16(v, 1);
-    put16(v, uint16_t(pcm.channels));
-    put32(v, uint32_t(pcm.sampleRate));
-    put32(v, uint32_t(pcm.sampleRate * pcm.channels * 2));
-    put16(v, uint16_t(pcm.channels * 2));
-    put16(v, 16);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    put32(v, dataBytes);
+    // Sized once and written in place: GCC's -O3 misreads a vector grown by
+    // brace-list inserts as an overflow (-Wstringop-overflow).
+    constexpr size_t HEADER = 44;
+    const uint32_t dataBytes = uint32_t(pcm.samples.size() * 2);
+    std::vector<uint8_t> v(HEADER + dataBytes);
+    uint8_t* p = v.data();
+    auto tag = [&](const char (&t)[5]) {
+        std::memcpy(p, t, 4);
+        p += 4;
+    };
+    auto u32 = [&](uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            *p++ = uint8_t(x >> (8 * i));
+    };
+    auto u16 = [&](uint16_t x) {
+        *p++ = uint8_t(x);
+        *p++ = uint8_t(x >> 8);
+    };
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(uint16_t(pcm.channels));
+    u32(uint32_t(pcm.sampleRate));
+    u32(uint32_t(pcm.sampleRate * pcm.channels * 2));
+    u16(uint16_t(pcm.channels * 2));
+    u16(16);
+    tag("data");
+    u32(dataBytes);
     for (int16_t s : pcm.samples)
-        put16(v, uint16_t(s));
+        u16(uint16_t(s));
     return v;
 }
 

@@ -55,7 +55,8 @@ TEST_F(PlaceholderArt, EveryWidgetSymbolBuildsAsItsClassAndPlaysThrough)
         ASSERT_TRUE(s_lib->isBound(symbol)) << symbol;
         plat::Ref<plat::MovieClip> clip = s_lib->createClip(symbol);
         ASSERT_TRUE(clip) << symbol;
-        EXPECT_NE(typeid(*clip), typeid(plat::MovieClip)) << symbol << " was built as a plain clip";
+        const plat::MovieClip& built = *clip;
+        EXPECT_NE(typeid(built), typeid(plat::MovieClip)) << symbol << " was built as a plain clip";
         // Every frame can be shown, and showing it lands on it (a frame script may not send it elsewhere).
         for (int f = 1; f <= clip->totalFrames(); ++f) {
             clip->gotoAndStop(f);

@@ -114,7 +114,8 @@ PcmData render(const std::string& body) { return renderRecipe(parseRecipes(one(b
 double peakOf(const PcmData& p, size_t from = 0, size_t to = SIZE_MAX)
 {
     double peak = 0;
-    for (size_t i = from; i < std::min(to, p.samples.size()); ++i)
+    const size_t end = std::min(to, p.samples.size());
+    for (size_t i = from; i < end; ++i)
         peak = std::max(peak, std::fabs(p.samples[i] / 32767.0));
     return peak;
 }

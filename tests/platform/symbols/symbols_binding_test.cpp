@@ -95,7 +95,9 @@ TEST_F(Bound, UnboundSymbolsArePlainClips)
     } catch (const DeveloperError& e) {
         EXPECT_NE(std::string(e.what()).find("talk_pop"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(typeid(*lib.createClip("Popup")), typeid(MovieClip));
+    Ref<MovieClip> plain = lib.createClip("Popup");
+    const MovieClip& built = *plain;
+    EXPECT_EQ(typeid(built), typeid(MovieClip));
     EXPECT_THROW(lib.createAs<Scene>("Popup"), DeveloperError);
 }
 
