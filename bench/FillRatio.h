@@ -72,3 +72,16 @@ inline void shotOfMeasuredFrame(plat::Stage& stage, plat::Point viewOffset, cons
     renderer.render(stage, target);
     target.writePNG((std::filesystem::path(dir) / (name + ".png")).string());
 }
+
+/** One line of the summary a benchmark program prints after its run. */
+struct Figure {
+    std::string name;
+    double ratio;
+    double frameMs;
+    std::string note;
+};
+inline std::vector<Figure>& figures()
+{
+    static std::vector<Figure> f;
+    return f;
+}

@@ -9,6 +9,7 @@
 // cross-fading visit (the scene's frame handler with the stage, without
 // drawing). Each fails when the visit is not in the state it names.
 #include "FillRatio.h"
+#include "HeadlessGame.h"
 #include "SetUpCheck.h"
 
 #include "game/data/LocationLvMasta.h"
@@ -17,67 +18,32 @@
 #include "game/data/Savedata.h"
 #include "game/field/ItemObject.h"
 #include "game/field/stages/CycleStage.h"
-#include "game/frame/Main.h"
-#include "game/frame/SceneController.h"
 #include "game/scenes/LocationScene.h"
 #include "platform/display/InputRouter.h"
 #include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/host/HostAssets.h"
 #include "platform/store/PersistentStore.h"
-#include "platform/symbols/SymbolLibrary.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <initializer_list>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kLocation = 1;
 constexpr int kLying = 5;      // items lying in the frames measured, at least
 constexpr int kBusySteps = 12; // logic steps timed: fewer than the cross-fade has left
 
-struct Visit {
-    fs::path storeDir = fs::temp_directory_path() / "well-location-bench";
-    std::unique_ptr<plat::HeadlessHost> host;
-    Main* main = nullptr;
+struct Visit : HeadlessGame {
     LocationScene* scene = nullptr;
 
-    Visit()
+    Visit() : HeadlessGame("well-location-bench")
     {
-        fs::remove_all(storeDir);
-        plat::HeadlessOptions o;
-        o.assets = plat::loadHostAssets(fs::path(WELL_SOURCE_DIR) / "assets", &Main::registerSymbols, false);
-        o.device = plat::DeviceProfile::preset("Linux-640x960");
-        o.storeDir = storeDir.string();
-        host = std::make_unique<plat::HeadlessHost>(std::move(o));
-        host->start([this] {
-            plat::Ref<Main> m = Main::create();
-            main = m.get();
-            return plat::Ref<plat::DisplayObject>(m);
-        });
-        run([this] { return changed(); });
+        finishChange();
         enterOverTheMap();
-    }
-    ~Visit()
-    {
-        host.reset();
-        fs::remove_all(storeDir);
-    }
-    bool changed() { return main->sceneController->isStarted() && !main->sceneController->curtain()->parent(); }
-    template <class F> bool run(F done, int max = 600)
-    {
-        for (int i = 0; i < max && !done(); ++i)
-            host->runFrames(1);
-        return done();
     }
     CycleStage& field() { return *scene->cycleStage(); }
 
@@ -96,8 +62,8 @@ struct Visit {
     /** The map, then the location over it, as from the map's button; no card covers the field. */
     void enterOverTheMap()
     {
-        main->sceneController->toScene("MapScene");
-        run([this] { return changed(); });
+        scenes().toScene("MapScene");
+        finishChange();
         Savedata& save = *main->savedata;
         save.setOrderNo(orderWithAMaterialHere());
         for (int m = 1; m <= main->pro->SOZAI_NUMS; ++m)
@@ -107,19 +73,13 @@ struct Visit {
         int first = (kLocation - 1) * 3 + 1;
         save.setHaveItemLogs(first, save.getHaveItemLogs(first) + toRise - 2);
         main->selectLocateNo = kLocation;
-        main->sceneController->addScene("LocationScene");
-        run([this] { return changed(); });
-        scene = dynamic_cast<LocationScene*>(main->sceneController->currentScene());
+        scenes().addScene("LocationScene");
+        finishChange();
+        scene = dynamic_cast<LocationScene*>(scenes().currentScene());
         if (!scene)
             throw std::runtime_error("the location scene did not start");
     }
 
-    void tapAt(plat::DisplayObject* o)
-    {
-        plat::Point p = o->localToGlobal({0, 0});
-        host->tap(p.x, p.y);
-        host->runFrames(1);
-    }
     /** A tap on a point of field object `slot` that takes the touch, and frames until its tap cycle is idle. */
     bool tapObject(int slot)
     {

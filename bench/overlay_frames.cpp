@@ -6,11 +6,10 @@
 // fill, frame, ...) so that the ratio holds on a noisy machine; each fails
 // when the game is not showing what it names.
 #include "FillRatio.h"
+#include "HeadlessGame.h"
 #include "SetUpCheck.h"
 
 #include "game/data/Savedata.h"
-#include "game/frame/Main.h"
-#include "game/frame/SceneController.h"
 #include "game/phenomena/Except_pop.h"
 #include "game/phenomena/KaikiLogState.h"
 #include "game/popups/Bag_pop.h"
@@ -18,75 +17,36 @@
 #include "game/scenes/MapScene.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/host/HostAssets.h"
 #include "platform/render/Bitmap.h"
-#include "platform/symbols/SymbolLibrary.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kPairs = 40;
 constexpr int kPairsPerClipFrame = 12;
 
-struct AtTheMap {
-    fs::path storeDir = fs::temp_directory_path() / "well-overlay-bench";
-    std::unique_ptr<plat::HeadlessHost> host;
-    Main* main = nullptr;
+struct AtTheMap : HeadlessGame {
     MapScene* map = nullptr;
 
-    AtTheMap()
+    AtTheMap() : HeadlessGame("well-overlay-bench")
     {
-        fs::remove_all(storeDir);
-        plat::HeadlessOptions o;
-        o.assets = plat::loadHostAssets(fs::path(WELL_SOURCE_DIR) / "assets", &Main::registerSymbols, false);
-        o.device = plat::DeviceProfile::preset("Linux-640x960");
-        o.storeDir = storeDir.string();
-        host = std::make_unique<plat::HeadlessHost>(std::move(o));
-        host->start([this] {
-            plat::Ref<Main> m = Main::create();
-            main = m.get();
-            return plat::Ref<plat::DisplayObject>(m);
-        });
-        run([this] { return changed(); });
+        finishChange();
         // Every phenomenon seen before: no result card follows a performance.
         for (int n = 1; n <= 20; ++n)
             main->savedata->setKaikiLog(n, KaikiLogState::KAIKI_LOG_SEEN);
-        main->sceneController->toScene("MapScene");
-        run([this] { return changed(); });
-        map = dynamic_cast<MapScene*>(main->sceneController->currentScene());
+        scenes().toScene("MapScene");
+        finishChange();
+        map = dynamic_cast<MapScene*>(scenes().currentScene());
         if (!map)
             throw std::runtime_error("the map scene did not start");
     }
-    ~AtTheMap()
-    {
-        host.reset();
-        fs::remove_all(storeDir);
-    }
-    bool changed() { return main->sceneController->isStarted() && !main->sceneController->curtain()->parent(); }
-    template <class F> bool run(F done, int max = 600)
-    {
-        for (int i = 0; i < max && !done(); ++i)
-            host->runFrames(1);
-        return done();
-    }
-    void tapAt(plat::DisplayObject* o)
-    {
-        plat::Point p = o->localToGlobal({0, 0});
-        host->tap(p.x, p.y);
-        host->runFrames(1);
-    }
-    bool onTheMap() { return main->sceneController->currentScene() == map && map->stage(); }
+    bool onTheMap() { return scenes().currentScene() == map && map->stage(); }
 
     Bag_pop& bag() { return *dynamic_cast<Bag_pop*>(main->_bag_btn()); }
     Except_pop& player() { return Except_pop::shared(); }
@@ -100,18 +60,6 @@ AtTheMap& game()
 {
     static AtTheMap g;
     return g;
-}
-
-struct Figure {
-    std::string name;
-    double ratio;
-    double frameMs;
-    std::string note;
-};
-std::vector<Figure>& figures()
-{
-    static std::vector<Figure> f;
-    return f;
 }
 
 void report(benchmark::State& state, const std::string& name, const FillRatio& r, const std::string& note = "")

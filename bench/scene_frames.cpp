@@ -6,16 +6,12 @@
 // noisy machine; plus a frame of the running game left idle (its whole frame
 // step, then the render only if something changed), against a full one.
 #include "FillRatio.h"
+#include "HeadlessGame.h"
 #include "SetUpCheck.h"
 
-#include "game/frame/Main.h"
-#include "game/frame/SceneController.h"
 #include "platform/display/Stage.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/host/HostAssets.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RenderTarget.h"
-#include "platform/symbols/SymbolLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,61 +19,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kGoal = 10;       // a real scene frame, in plain fills
 constexpr double kIdleGoal = 0.05; // an idle frame, in full frames
 constexpr int kIdleFrames = 240;   // ten seconds of the game
 
-struct Game {
-    fs::path storeDir = fs::temp_directory_path() / "well-scene-bench";
-    std::shared_ptr<plat::SymbolLibrary> symbols;
-    std::unique_ptr<plat::HeadlessHost> host;
-    Main* main = nullptr;
-
-    Game()
-    {
-        fs::remove_all(storeDir);
-        plat::HostAssets assets = plat::loadHostAssets(fs::path(WELL_SOURCE_DIR) / "assets", &Main::registerSymbols, false);
-        symbols = assets.symbols;
-        plat::HeadlessOptions o;
-        o.assets = std::move(assets);
-        o.device = plat::DeviceProfile::preset("Linux-640x960");
-        o.storeDir = storeDir.string();
-        host = std::make_unique<plat::HeadlessHost>(std::move(o));
-        host->start([this] {
-            plat::Ref<Main> m = Main::create();
-            main = m.get();
-            return plat::Ref<plat::DisplayObject>(m);
-        });
-    }
-    ~Game()
-    {
-        host.reset();
-        fs::remove_all(storeDir);
-    }
-    SceneController& scenes() { return *main->sceneController; }
-    bool changing() { return !scenes().isStarted() || scenes().curtain()->parent(); }
-    bool finishChange(int max = 600)
-    {
-        for (int i = 0; i < max && changing(); ++i)
-            host->runFrames(1);
-        return !changing();
-    }
-};
-
-Game& game()
+HeadlessGame& game()
 {
-    static Game g;
+    static HeadlessGame g("well-scene-bench");
     return g;
 }
 
@@ -97,18 +53,6 @@ double pairedRatio(int pairs, double* frameNs = nullptr)
     if (frameNs)
         *frameNs = r.frameNs;
     return r.ratio;
-}
-
-struct Figure {
-    std::string name;
-    double ratio;
-    double frameMs;
-    std::string note;
-};
-std::vector<Figure>& figures()
-{
-    static std::vector<Figure> f;
-    return f;
 }
 
 void measureScene(benchmark::State& state, const std::string& name)
@@ -134,7 +78,7 @@ void measureScene(benchmark::State& state, const std::string& name)
 
 void BM_StartScene(benchmark::State& state)
 {
-    Game& g = game();
+    HeadlessGame& g = game();
     g.finishChange();
     measureScene(state, "StartScene");
 }
@@ -142,7 +86,7 @@ void BM_StartScene(benchmark::State& state)
 // Every frame of a change to the title, with the curtain over the scenes; the worst is the figure.
 void BM_CurtainOverTitle(benchmark::State& state)
 {
-    Game& g = game();
+    HeadlessGame& g = game();
     double worst = 0, worstNs = 0;
     int worstFrame = 0;
     for (auto _ : state) {
@@ -171,14 +115,14 @@ void BM_CurtainOverTitle(benchmark::State& state)
 
 void BM_TitleScene(benchmark::State& state)
 {
-    Game& g = game();
+    HeadlessGame& g = game();
     g.finishChange();
     measureScene(state, "TitleScene");
 }
 
 void BM_OtherScene(benchmark::State& state, std::string name)
 {
-    Game& g = game();
+    HeadlessGame& g = game();
     bool ok = true;
     std::string why;
     try {
@@ -204,7 +148,7 @@ void BM_OtherScene(benchmark::State& state, std::string name)
 // the frames that were rendered after all.
 void BM_IdleFrame(benchmark::State& state)
 {
-    Game& g = game();
+    HeadlessGame& g = game();
     plat::DisplayObject* scene = g.scenes().currentScene();
     if (!reached(state, scene && g.finishChange(), "an idle scene: the last change did not finish"))
         return;

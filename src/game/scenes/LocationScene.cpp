@@ -365,6 +365,11 @@ void LocationScene::toCollect(int material)
     Savedata& sd = *main->savedata;
     addToStock(sd, material);
     sd._save("LocationScene::素材を獲得");
+    countPickUp();
+}
+
+void LocationScene::countPickUp()
+{
     ++collecting_cnt;
     collectedFlg = 1;
 }
@@ -639,13 +644,10 @@ bool LocationScene::stepStagePickup()
         if (sd.getNewItemViewLogs(m) < 1 &&
             std::find(collect_newItemIndexArray.begin(), collect_newItemIndexArray.end(), m) == collect_newItemIndexArray.end())
             collect_newItemIndexArray.push_back(m);
-        if (f.collectItemBanked) {
-            // In the stock since the app was sent away; the visit still counts it.
-            ++collecting_cnt;
-            collectedFlg = 1;
-        } else {
+        if (f.collectItemBanked)
+            countPickUp(); // in the stock since the app was sent away; the visit still counts it
+        else
             toCollect(m);
-        }
         showFukidashi(m);
         main->pro->reload_listMC(*listMC);
         if (qualifiedFlg == 0 && orderNo != 0 && sd.orderNo() != 0 && sd.checkOrderQualified())

@@ -167,6 +167,8 @@ private:
     void creditLeftovers();
     void bankItems();
     static void addToStock(Savedata& sd, int material);
+    /** One more pick-up of this visit: the fog thickens a step and the level is checked. */
+    void countPickUp();
 
     // Tap handlers.
     void _back_btn();

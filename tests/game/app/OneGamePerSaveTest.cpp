@@ -1,6 +1,8 @@
 // Two copies of the program on one save folder, as real processes: the second
 // must refuse to start, say why, and leave every file of the save as it was;
 // other folders and the next start after a kill are not held up.
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,18 +20,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::TempDir;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/well-onesave-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 std::string readFile(const fs::path& p)
 {

@@ -6,6 +6,8 @@
 // traced once), and a later save must land once there is room again.
 #include "platform/store/PersistentStore.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testsupport::TempDir;
 using plat::StoreDirectory;
 
 namespace {
@@ -166,16 +169,6 @@ struct FullDisk {
         sqlite3_vfs_unregister(&fullDiskVfs);
         sqlite3_vfs_register(systemVfs, 1);
     }
-};
-
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/well-full-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
 };
 
 size_t count(const std::string& text, const std::string& what)

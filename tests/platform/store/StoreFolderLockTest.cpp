@@ -3,6 +3,8 @@
 // that blocks the next one.
 #include "platform/store/StoreFolderLock.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,19 +14,10 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testsupport::TempDir;
 using plat::StoreFolderLock;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/well-lock-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 /** A child process that takes the lock, says so through a pipe and waits to be killed. */
 pid_t holdInChild(const fs::path& dir)

@@ -3,6 +3,8 @@
 #include "platform/store/PersistentStore.h"
 #include "platform/store/StoreCodec.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -13,20 +15,11 @@
 #include <limits>
 
 namespace fs = std::filesystem;
+using testsupport::TempDir;
 using plat::StoreDirectory;
 using plat::StoreValue;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/well-store-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 std::string readFile(const fs::path& p)
 {
