@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class AdFixture : public testing::Test {
@@ -99,6 +101,15 @@ protected:
     {
         stage->input().pointerDown(p.x, p.y);
         stage->input().pointerUp(p.x, p.y);
+    }
+    /** For tests on a real server: polls the client until nothing is in flight (real time, 5 s at most). */
+    void pump()
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            http.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (http.inFlight() > 0 && std::chrono::steady_clock::now() < until);
     }
 
     static plat::SymbolLibrary* s_lib;

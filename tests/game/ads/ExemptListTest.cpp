@@ -4,9 +4,7 @@
 
 #include "support/AdPortal.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -19,15 +17,6 @@ struct ExemptList : AdFixture {
         storeDir = testing::TempDir() + "ad_ng_" + std::to_string(::getpid()) + "_" +
                    testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(storeDir);
-    }
-    /** Polls the client until nothing is in flight (real time: the network is real). */
-    void pump()
-    {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        do {
-            http.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (http.inFlight() > 0 && std::chrono::steady_clock::now() < until);
     }
     std::unique_ptr<AD_NG> run(const std::string& url = {})
     {

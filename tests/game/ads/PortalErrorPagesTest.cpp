@@ -5,9 +5,6 @@
 
 #include "support/AdPortal.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 const char* const kPages[] = {"/ad/omu/omu_fotter.php", "/ad/omu/omu_600_500.php", "/app_cm/300x250_disp_ver2.php",
@@ -33,15 +30,6 @@ struct PortalErrorPages : AdFixture {
                           s_lib->createSymbol("JishaTitle"));
         footer = ads->addFotter();
         inter = ads->interAdMC();
-    }
-    /** Real replies: polls the client until nothing is in flight. */
-    void pump()
-    {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        do {
-            http.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (http.inFlight() > 0 && std::chrono::steady_clock::now() < until);
     }
     bool loadingShown(Appjisha& wall) { return wall.clip()->child("loading")->visible(); }
 };
