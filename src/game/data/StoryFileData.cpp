@@ -2,7 +2,6 @@
 
 #include "game/data/MasterCells.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,10 +37,6 @@ StoryFileData::StoryFileData(const TextRow& row)
 
 int StoryFileData::getFramesPerChar() const
 {
-    // A speed so small that its frame count has no int (or no finite value)
-    // reads as 1 frame, as the typewriter reads such a count.
-    double frames = std::floor(1.0 / m_textSpeed);
-    if (!std::isfinite(frames) || frames >= 1e6)
-        return 1;
-    return std::max(1, static_cast<int>(frames));
+    // Read as the typewriter reads a count: a speed too small for an int frame count is 1 frame.
+    return MyUtil::framesPerChar(std::floor(1.0 / m_textSpeed));
 }

@@ -70,8 +70,7 @@ TextWrite::~TextWrite() = default;
 
 void TextWrite::setWriteSpeed(double framesPerChar)
 {
-    int s = std::isfinite(framesPerChar) && framesPerChar < 1e6 ? static_cast<int>(framesPerChar) : 1;
-    m_defMachi = s < 1 ? 1 : s;
+    m_defMachi = MyUtil::framesPerChar(framesPerChar);
 }
 
 void TextWrite::setMachiNoDisp(const std::string& mark, int frames)

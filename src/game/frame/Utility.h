@@ -41,6 +41,16 @@ public:
     /** Uniform random int in [low, high], both included (callers pass low <= high). */
     static int xGetRandom(int low, int high);
 
+    /**
+     * A count of frames per character as a whole number, at least 1: below 1,
+     * not finite or a million and more (a speed too small to mean anything)
+     * reads as 1, so that no cast to int goes out of range.
+     */
+    static int framesPerChar(double frames)
+    {
+        return std::isfinite(frames) && frames >= 1 && frames < 1e6 ? static_cast<int>(frames) : 1;
+    }
+
     /** ASCII digits turned into full-width digits; everything else unchanged. */
     static std::string Han2Zen(std::string_view text);
 
