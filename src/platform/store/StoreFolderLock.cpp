@@ -15,11 +15,11 @@ StoreFolderLock::StoreFolderLock(const std::string& dir) : m_dir(dir)
 {
     std::error_code ec;
     fs::create_directories(m_dir, ec);
-    std::string path = (fs::path(m_dir) / fileName()).string();
-    // Close-on-exec: a browser the game opens must not keep the folder locked after it.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Read access to the folder is all it takes. Close-on-exec: a browser the
+    // game opens must not keep the folder locked after it.
+    int fd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        m_problem = path + ": " + std::strerror(errno);
+        m_problem = m_dir + ": " + std::strerror(errno);
         return;
     }
     int rc;
@@ -32,7 +32,7 @@ StoreFolderLock::StoreFolderLock(const std::string& dir) : m_dir(dir)
         if (err == EWOULDBLOCK)
             m_heldElsewhere = true;
         else
-            m_problem = path + ": " + std::strerror(err);
+            m_problem = m_dir + ": " + std::strerror(err);
         return;
     }
     m_fd = fd;

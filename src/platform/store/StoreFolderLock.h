@@ -3,9 +3,13 @@
 // write their whole record at every save, and the one that closes last would
 // put its older progress over the other's.
 //
-// An advisory lock (flock) on "well.lock" in the folder, held while the object
-// lives; the kernel drops it when the process ends in any way, so a killed
-// game never blocks the next start. Taken before any store file is opened.
+// An advisory lock (flock) on the folder itself, held while the object lives.
+// Locking the folder needs no file in it, so a folder that takes no new files
+// (read-only, immutable, on a read-only mount) is locked all the same, and no
+// deleted file can let a second copy in. The kernel drops the lock when the
+// process ends in any way, so a killed game never blocks the next start.
+// Taken before any store file is opened. (Earlier versions locked a file
+// "well.lock" in the folder; one left behind is not used and does no harm.)
 #include <string>
 
 namespace plat {
@@ -22,11 +26,9 @@ public:
     bool heldElsewhere() const { return m_heldElsewhere; }
     /** This object holds the folder. */
     bool held() const { return m_fd >= 0; }
-    /** Why the lock could not be taken when the folder is not held elsewhere (an unusable folder); empty otherwise. */
+    /** Why the lock could not be taken when the folder is not held elsewhere (an unusable folder, a file system without locks); empty otherwise. */
     const std::string& problem() const { return m_problem; }
     const std::string& dir() const { return m_dir; }
-
-    static const char* fileName() { return "well.lock"; }
 
 private:
     std::string m_dir;
