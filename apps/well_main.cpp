@@ -38,7 +38,7 @@ const char* kUsage =
     "  --device NAME              device profile: iOS, Android, Linux, Linux-640x960, Linux-3x4\n"
     "  --window WxH               window size (window only)\n"
     "  --assets DIR               assets folder (default: $WELL_ASSETS_DIR, beside the program, the installed\n"
-    "                             share/well/assets, well/assets under $XDG_DATA_DIRS)\n"
+    "                             " WELL_INSTALLED_ASSETS_NAME ", well/assets under $XDG_DATA_DIRS)\n"
     "window keys: F11 or Alt+Enter toggles full screen\n";
 
 struct UsageError : std::runtime_error {

@@ -24,6 +24,10 @@ done
 notes=$(cd "$prefix/$assets" && find . -name '*.md')
 [ -z "$notes" ] || { echo "developer notes installed with the assets: $notes"; exit 1; }
 
+# The help names the assets folder of this layout among the places looked in.
+help=$("$prefix/$bindir/well" --help)
+grep -qF " $assets," <<<"$help" || { echo "well --help does not name the installed $assets:"; echo "$help"; exit 1; }
+
 version=$("$prefix/$bindir/well" --version)
 grep -q "<release version=\"${version#well }\"" "$prefix/$metainfo" ||
   { echo "the metainfo does not name version '${version#well }'"; exit 1; }
