@@ -7,6 +7,8 @@
 #include "platform/core/Clock.h"
 #include "platform/store/PersistentStore.h"
 
+#include <climits>
+
 namespace {
 
 /** An order that asks for the paddies' first material. */
@@ -309,4 +311,29 @@ TEST(LocationVisit, ClosingTheGameMidVisitSavesTheItemsStillLying)
     ASSERT_TRUE(r.g.host().ended());
     EXPECT_EQ(r.diskStock(1), s1 + 1);
     EXPECT_EQ(r.diskStock(3), s3 + 1);
+}
+
+// A save edited to the largest counts: entering sums the paddies' totals for
+// the level and a pick-up adds to them; neither may overflow or lose the count.
+TEST(LocationVisit, APickUpOnASaveEditedToTheLargestCountsKeepsThem)
+{
+    LocationRun r;
+    plat::PersistentStore& so = *r.g.main().so;
+    auto edit = [&](const char* key, int material, int value) {
+        plat::StoreValue::Array a = so.get(key)->asArray();
+        a[static_cast<size_t>(material)] = plat::StoreValue(value);
+        so.set(key, plat::StoreValue(std::move(a)));
+    };
+    edit("sozai_stocks", 1, INT_MAX);
+    edit("haveItemLogs", 1, INT_MAX);
+    edit("haveItemLogs", 2, 9);
+    r.save()._load();
+    r.enter(1);
+    r.g.frames(2);
+    EXPECT_EQ(r.scene()->total, INT_MAX);
+    EXPECT_EQ(r.scene()->bgLoadedLv, 2) << "the totals are past the next level";
+    r.scene()->toCollect(1);
+    r.save()._load();
+    EXPECT_EQ(r.save().getSozaiStock(1), INT_MAX);
+    EXPECT_EQ(r.save().getHaveItemLogs(1), INT_MAX);
 }
