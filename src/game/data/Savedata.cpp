@@ -1,5 +1,6 @@
 #include "game/data/Savedata.h"
 
+#include "game/data/HeldCount.h"
 #include "game/data/Pro.h"
 
 #include <algorithm>
@@ -261,6 +262,19 @@ void Savedata::setKaikiLog(int kaiki, int state) { m_kaikiLog[std::clamp(kaiki, 
 
 int Savedata::getHaveItemLogs(int m) const { return m_haveItemLogs[material(m, 1)]; }
 void Savedata::setHaveItemLogs(int m, int total) { m_haveItemLogs[material(m, 1)] = std::clamp(total, 0, HAVE_ITEM_MAX); }
+
+// A negative count (an edited save) comes up to 0, as through the setters.
+void Savedata::addSozaiStock(int m, int n)
+{
+    int& count = m_sozaiStocks[material(m, 0)];
+    count = std::max(0, heldcount::add(count, n, STOCK_MAX));
+}
+void Savedata::addHaveItemLogs(int m, int n)
+{
+    int& total = m_haveItemLogs[material(m, 1)];
+    total = std::max(0, heldcount::add(total, n, HAVE_ITEM_MAX));
+}
+void Savedata::addGameClearCnt() { m_clearCnt = heldcount::add(m_clearCnt, 1, INT_MAX); }
 
 int Savedata::getNewItemViewLogs(int m) const { return m_newItemViewLogs[material(m, 1)]; }
 void Savedata::setNewItemViewLogs(int m, int v) { m_newItemViewLogs[material(m, 1)] = v; }

@@ -77,11 +77,15 @@ public:
     int getSozaiStock(int material) const;
     /** Material clamped to 0..SOZAI_NUMS, count to 0..999. */
     void setSozaiStock(int material, int count);
+    /** Adds n (>= 0) to the stock, up to 999; a count already past it (an edited save) is kept. */
+    void addSozaiStock(int material, int n);
     int getKaikiLog(int kaiki) const;
     void setKaikiLog(int kaiki, int state);
     int getHaveItemLogs(int material) const;
     /** Material clamped to 1..SOZAI_NUMS, total to 0..9999. */
     void setHaveItemLogs(int material, int total);
+    /** Adds n (>= 0) to the lifetime total, up to 9999; a total already past it (an edited save) is kept. */
+    void addHaveItemLogs(int material, int n);
     int getNewItemViewLogs(int material) const;
     void setNewItemViewLogs(int material, int v);
     int getAreaKaihouLogs(int area) const;
@@ -94,6 +98,8 @@ public:
     void setAreaObjectHP(int area, int object, int hp);
     int getGameClearCnt() const { return m_clearCnt; }
     void setGameClearCnt(int n) { m_clearCnt = n; }
+    /** One more clear of the game; held at INT_MAX. */
+    void addGameClearCnt();
     int getMementoClearedPopFlg() const { return m_mementoClearedPopFlg; }
     void setMementoClearedPopFlg(int n) { m_mementoClearedPopFlg = n; }
     /** Stage level of location 1..10; a stored value below 1 reads 1. */
@@ -116,9 +122,9 @@ public:
     int checkItemNecessaryAmount(int material) const;
     /** The next location to unlock, lowest first; 0 none. Changes nothing. */
     int checkUnlockNewArea() const;
-    /** Sum of the lifetime totals of the location's three materials. */
+    /** Sum of the lifetime totals of the location's three materials, held within int. */
     int getAreaHaveItemSUM(int area) const;
-    /** Sum of the stage levels of the unlocked locations. */
+    /** Sum of the stage levels of the unlocked locations, held within int. */
     int calcTotalStageLv() const;
     /** Cooling seconds of field object 1..3 of location 1..10. */
     int getMustCoolTime(int area, int object) const;

@@ -1,4 +1,5 @@
 // Progress rules computed from the save state.
+#include "game/data/HeldCount.h"
 #include "game/data/Pro.h"
 #include "game/data/Savedata.h"
 #include "platform/core/Clock.h"
@@ -59,20 +60,20 @@ int Savedata::checkUnlockNewArea() const
 
 int Savedata::getAreaHaveItemSUM(int area) const
 {
-    int sum = 0;
+    int64_t sum = 0;
     for (int k = 1; k <= OBJECT_NUMS; ++k) {
         int m = (area - 1) * OBJECT_NUMS + k;
         if (m >= 1 && m <= m_pro.SOZAI_NUMS) sum += m_haveItemLogs[m];
     }
-    return sum;
+    return heldcount::saturate(sum);
 }
 
 int Savedata::calcTotalStageLv() const
 {
-    int total = 0;
+    int64_t total = 0;
     for (int a = 1; a <= Pro::AREA_NUMS; ++a)
         if (m_areaKaihou[a] > 0) total += getNotifyChangeBgFlg(a);
-    return total;
+    return heldcount::saturate(total);
 }
 
 int Savedata::getMustCoolTime(int area, int object) const

@@ -15,6 +15,8 @@ public:
     virtual plat::DisplayObject* fieldOrderSlot(int slot) const = 0;
     /** The scene's bag button. */
     virtual plat::DisplayObject* fieldBagButton() const = 0;
-    /** Credits one unit of the material (stock and lifetime total, saved). */
+    /** Credits one unit of the material (stock and lifetime total, saved); a pick-up of the visit. */
     virtual void toCollect(int material) = 0;
+    /** A pick-up of the visit already in the stock (banked at a suspension): counted, not credited. */
+    virtual void countPickUp() = 0;
 };

@@ -453,7 +453,9 @@ void LocationArea::dropObject(int i)
     }
     if (lying >= ITEMS_PER_SLOT && oldest) {
         removeItem(oldest, true);
-        if (myUser && !oldest->banked)
+        if (myUser && oldest->banked)
+            myUser->countPickUp(); // in the stock since it was banked; the visit still counts it
+        else if (myUser)
             myUser->toCollect(material);
     }
 

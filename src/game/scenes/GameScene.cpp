@@ -370,7 +370,7 @@ bool GameScene::my_loop()
     case S::Ended:
         if (m_clearCardOpen) {
             m_clearCardOpen = false;
-            sd.setGameClearCnt(sd.getGameClearCnt() + 1);
+            sd.addGameClearCnt();
             sd.toHistoryReset();
             sd._save("GameScene::ゲームクリア");
             m.sceneController->toScene("TitleScene");

@@ -243,8 +243,8 @@ void LocationScene::bankItems()
 
 void LocationScene::addToStock(Savedata& sd, int material)
 {
-    sd.setSozaiStock(material, sd.getSozaiStock(material) + 1);
-    sd.setHaveItemLogs(material, sd.getHaveItemLogs(material) + 1);
+    sd.addSozaiStock(material, 1);
+    sd.addHaveItemLogs(material, 1);
 }
 
 void LocationScene::_remove()

@@ -101,6 +101,8 @@ public:
 
     // --- operations others call ---------------------------------------------------------
     void toCollect(int material) override;
+    /** One more pick-up of this visit: the fog thickens a step and the level is checked. */
+    void countPickUp() override;
     /** Starts the phenomenon (or only its result card) on the shared player; false when it could not start. */
     bool callExcept(int kaikiNo, bool resultOnly = false);
     void toViewHannya();
@@ -167,8 +169,6 @@ private:
     void creditLeftovers();
     void bankItems();
     static void addToStock(Savedata& sd, int material);
-    /** One more pick-up of this visit: the fog thickens a step and the level is checked. */
-    void countPickUp();
 
     // Tap handlers.
     void _back_btn();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace plat {
 
@@ -146,13 +147,23 @@ double probeOggLengthMs(const std::vector<uint8_t>& b, const std::string& label)
     failWith(label, "no final page");
 }
 
+uint32_t wavDataBytes(size_t samples)
+{
+    // The RIFF size field counts the 36 header bytes after it as well as the data.
+    constexpr size_t MOST = (size_t(UINT32_MAX) - 36) / 2;
+    if (samples > MOST)
+        throw DeveloperError("encodeWav: " + std::to_string(samples) + " samples do not fit a WAV file (" +
+                             std::to_string(MOST) + " at most)");
+    return uint32_t(samples * 2);
+}
+
 std::vector<uint8_t> encodeWav(const PcmData& pcm)
 {
     // Sized once and written in place: GCC's -O3 misreads a vector grown by
     // brace-list inserts as an overflow (-Wstringop-overflow).
     constexpr size_t HEADER = 44;
-    const uint32_t dataBytes = uint32_t(pcm.samples.size() * 2);
-    std::vector<uint8_t> v(HEADER + dataBytes);
+    const uint32_t dataBytes = wavDataBytes(pcm.samples.size());
+    std::vector<uint8_t> v(HEADER + size_t(dataBytes));
     uint8_t* p = v.data();
     auto tag = [&](const char (&t)[5]) {
         std::memcpy(p, t, 4);

@@ -23,7 +23,13 @@ WavContents readWav(const std::vector<uint8_t>& bytes, const std::string& label)
 /** Length of an Ogg Vorbis or Opus stream; throws DeveloperError naming `label` when unreadable. */
 double probeOggLengthMs(const std::vector<uint8_t>& bytes, const std::string& label);
 
-/** A 16-bit PCM WAV file of the data (tests, and listening to rendered recipes). */
+/** A 16-bit PCM WAV file of the data (tests, and listening to rendered recipes); throws as wavDataBytes does. */
 std::vector<uint8_t> encodeWav(const PcmData& pcm);
+
+/**
+ * Bytes of the data chunk of a 16-bit WAV file holding that many samples;
+ * throws DeveloperError when the file's 32-bit RIFF size cannot hold them.
+ */
+uint32_t wavDataBytes(size_t samples);
 
 } // namespace plat

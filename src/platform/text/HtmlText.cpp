@@ -437,6 +437,7 @@ std::string escape(std::string_view s)
         case '&': out += "&amp;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&apos;"; break;
+        case '\n': out += "&#10;"; break; // raw, it would read back as a break
         default: out += c;
         }
     }

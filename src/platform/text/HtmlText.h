@@ -13,7 +13,8 @@
 //   COLOR="#RRGGBB" LETTERSPACING="n" KERNING="0|1">...</FONT></P>[</TEXTFORMAT>]
 // where the outer FONT holds the format of the paragraph's first character
 // and runs that differ from it sit in a nested FONT carrying only the
-// differing attributes, with <B> innermost. Text escapes < > & " '.
+// differing attributes, with <B> innermost. Text escapes < > & " ', and a
+// line feed inside a paragraph (one read from &#10;) as &#10;.
 // Writing what was read and reading it again gives the same text and formats.
 #include "platform/text/StyledText.h"
 
@@ -28,7 +29,7 @@ StyledText parse(std::string_view markup, const CharFormat& base);
 /** Canonical markup; emptyFormat serves the paragraphs that have no characters to take it from. */
 std::string write(const StyledText& text, const CharFormat& emptyFormat);
 
-/** Escapes < > & " ' for use as text in markup. */
+/** Escapes < > & " ' and the line feed for use as text in markup. */
 std::string escape(std::string_view utf8);
 
 } // namespace plat::html

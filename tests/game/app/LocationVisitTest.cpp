@@ -7,6 +7,8 @@
 #include "platform/core/Clock.h"
 #include "platform/store/PersistentStore.h"
 
+#include <climits>
+
 namespace {
 
 /** An order that asks for the paddies' first material. */
@@ -237,6 +239,8 @@ TEST(LocationVisit, APickUpWaitingAtASuspensionIsCreditedOnce)
     EXPECT_EQ(r.storedStock(1), s1 + 1);
 }
 
+// Pushed out, a banked item is a pick-up of the visit like one taken by hand:
+// the fog thickens and the level is checked, but the stock does not rise again.
 TEST(LocationVisit, ABankedItemPushedOutByASixthDropIsNotCreditedAgain)
 {
     Paddies r;
@@ -244,10 +248,16 @@ TEST(LocationVisit, ABankedItemPushedOutByASixthDropIsNotCreditedAgain)
         r.hit(3);
     ASSERT_EQ(r.stage()->lyingItems().size(), 5u);
     int s3 = r.save().getSozaiStock(3);
+    int logs3 = r.save().getHaveItemLogs(3);
     r.g.suspend();
     r.g.resume(10);
     r.g.frames(2);
     EXPECT_EQ(r.storedStock(3), s3 + 5);
+    int fog = r.scene()->collecting_cnt;
+    // The paddies' totals reach the next level; only a level check sees it.
+    int need = r.pro().locationLvMasta.getMustExp(1, 1);
+    r.save().setHaveItemLogs(1, need - r.save().getAreaHaveItemSUM(1));
+    ASSERT_EQ(r.scene()->bgLoadedLv, 1);
     auto oldest = r.stage()->lyingItems().front();
     auto broke = static_cast<int64_t>(r.save().getAreaObjectTime(1, 3));
     r.g.host().clock().setWallMs(broke + r.save().getMustCoolTime(1, 3) * 1000LL);
@@ -255,7 +265,40 @@ TEST(LocationVisit, ABankedItemPushedOutByASixthDropIsNotCreditedAgain)
     r.hit(3);
     ASSERT_EQ(r.stage()->lyingItems().size(), 5u);
     EXPECT_NE(r.stage()->lyingItems().front(), oldest) << "pushed out";
+    EXPECT_EQ(r.scene()->collecting_cnt, fog + 1) << "the visit counts it";
+    EXPECT_EQ(r.scene()->memento_apply_fog, fog + 1) << "the fog thickens a step";
+    EXPECT_EQ(r.scene()->bgLoadedLv, 2) << "the level is checked";
+    EXPECT_EQ(r.save().getHaveItemLogs(3), logs3 + 5) << "the lifetime total does not rise again";
     EXPECT_EQ(r.storedStock(3), s3 + 5) << "it was in the stock already";
+}
+
+// Taken after a suspension and still in flight when the player leaves: the
+// leaving credits what is left, but this one is in the stock already.
+TEST(LocationVisit, ABankedItemInFlightWhenThePlayerLeavesIsNotCreditedAgain)
+{
+    Paddies r;
+    r.hit(1);
+    ASSERT_EQ(r.stage()->lyingItems().size(), 1u);
+    int s1 = r.save().getSozaiStock(1);
+    r.g.suspend();
+    r.g.resume(10);
+    r.g.frames(2);
+    ASSERT_EQ(r.storedStock(1), s1 + 1);
+    // The back button and the item taken in one frame (touches straight in):
+    // the scene leaves before the frame that would count the pick-up.
+    auto& input = r.g.host().stage().input();
+    plat::Point back = r.stagePoint(r.scene()->findChild("back_btn"));
+    input.pointerDown(back.x, back.y);
+    input.pointerUp(back.x, back.y);
+    plat::Point at = r.stagePoint(r.stage()->lyingItems().front().get());
+    input.pointerDown(at.x, at.y);
+    input.pointerUp(at.x, at.y);
+    ASSERT_NE(r.stage()->collectItemIndex, 0);
+    ASSERT_TRUE(r.stage()->collectItemBanked);
+    ASSERT_TRUE(r.g.finishChange());
+    EXPECT_EQ(r.g.scenes().currentClass(), "MapScene");
+    EXPECT_EQ(r.storedStock(1), s1 + 1);
+    EXPECT_EQ(r.save().getHaveItemLogs(1), 1);
 }
 
 TEST(LocationVisit, ClosingTheGameMidVisitSavesTheItemsStillLying)
@@ -268,4 +311,29 @@ TEST(LocationVisit, ClosingTheGameMidVisitSavesTheItemsStillLying)
     ASSERT_TRUE(r.g.host().ended());
     EXPECT_EQ(r.diskStock(1), s1 + 1);
     EXPECT_EQ(r.diskStock(3), s3 + 1);
+}
+
+// A save edited to the largest counts: entering sums the paddies' totals for
+// the level and a pick-up adds to them; neither may overflow or lose the count.
+TEST(LocationVisit, APickUpOnASaveEditedToTheLargestCountsKeepsThem)
+{
+    LocationRun r;
+    plat::PersistentStore& so = *r.g.main().so;
+    auto edit = [&](const char* key, int material, int value) {
+        plat::StoreValue::Array a = so.get(key)->asArray();
+        a[static_cast<size_t>(material)] = plat::StoreValue(value);
+        so.set(key, plat::StoreValue(std::move(a)));
+    };
+    edit("sozai_stocks", 1, INT_MAX);
+    edit("haveItemLogs", 1, INT_MAX);
+    edit("haveItemLogs", 2, 9);
+    r.save()._load();
+    r.enter(1);
+    r.g.frames(2);
+    EXPECT_EQ(r.scene()->total, INT_MAX);
+    EXPECT_EQ(r.scene()->bgLoadedLv, 2) << "the totals are past the next level";
+    r.scene()->toCollect(1);
+    r.save()._load();
+    EXPECT_EQ(r.save().getSozaiStock(1), INT_MAX);
+    EXPECT_EQ(r.save().getHaveItemLogs(1), INT_MAX);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using plat::StoreValue;
@@ -195,6 +197,62 @@ TEST(SavedataStore, AccessorsClampIdsAndCounts)
     std::vector<int> h = sd.getHistories();
     h[1] = 9;
     EXPECT_EQ(sd.getHistories()[1], 0) << "the history is handed out as a copy";
+}
+
+// A save edited by hand may hold any int. It loads as it is; what the game adds
+// to it and sums from it must neither overflow nor come back smaller.
+TEST(SavedataStore, ATamperedSavesCountsNeitherOverflowNorShrink)
+{
+    constexpr int MAX = INT_MAX, MIN = INT_MIN;
+    struct Case {
+        const char* what;
+        int stock1, logs1, logs2, logs3, level1, clears; // stored: location 1's materials and level, the clears
+        int sum, totalLv;                                // read at load (locations 1 and 2 are open; 2 is at level 1)
+        int stockAfter, logsAfter, clearsAfter;          // after a pick-up of material 1 and a clear, saved and loaded
+    } cases[] = {
+        {"a real save", 5, 7, 2, 0, 2, 1, 9, 3, 6, 8, 2},
+        {"a real save at the limits", 999, 9999, 9999, 9999, 4, 0, 29997, 5, 999, 9999, 1},
+        {"a total at INT_MAX beside nine more", 0, MAX, 9, 0, 1, 0, MAX, 2, 1, MAX, 1},
+        {"every total at INT_MAX", 0, MAX, MAX, MAX, 1, 0, MAX, 2, 1, MAX, 1},
+        {"stock, total and clears at INT_MAX", MAX, MAX, 0, 0, 1, MAX, MAX, 2, MAX, MAX, MAX},
+        {"one below INT_MAX", MAX - 1, MAX - 1, 1, 0, 1, MAX - 1, MAX, 2, MAX - 1, MAX - 1, MAX},
+        {"just past the limits", 1000, 10000, 0, 0, 1, 0, 10000, 2, 1000, 10000, 1},
+        {"a level at INT_MAX", 0, 0, 0, 0, MAX, 0, 0, MAX, 1, 1, 1},
+        {"counts at INT_MIN", MIN, MIN, MIN, 0, 1, MIN, MIN, 2, 0, 0, MIN + 1},
+    };
+    for (const Case& c : cases) {
+        fixture::TempDir dir;
+        {
+            auto store = dir.openStore();
+            std::vector<int> stocks(31, 0), logs(31, 0), levels(11, 1);
+            stocks[1] = c.stock1;
+            logs[1] = c.logs1;
+            logs[2] = c.logs2;
+            logs[3] = c.logs3;
+            levels[1] = c.level1;
+            store->set("sozai_stocks", StoreValue::ints(stocks));
+            store->set("haveItemLogs", StoreValue::ints(logs));
+            store->set("notifyAreaChangedArray", StoreValue::ints(levels));
+            store->set("clear_cnt", StoreValue(c.clears));
+            store->flush();
+        }
+        {
+            Launch app(dir);
+            Savedata& sd = app.sd;
+            EXPECT_EQ(sd.getSozaiStock(1), c.stock1) << c.what << ": loads as it is";
+            EXPECT_EQ(sd.getHaveItemLogs(1), c.logs1) << c.what;
+            EXPECT_EQ(sd.getAreaHaveItemSUM(1), c.sum) << c.what;
+            EXPECT_EQ(sd.calcTotalStageLv(), c.totalLv) << c.what;
+            sd.addSozaiStock(1, 1);
+            sd.addHaveItemLogs(1, 1);
+            sd.addGameClearCnt();
+            sd._save("改ざんされた件数に加算");
+        }
+        Launch again(dir);
+        EXPECT_EQ(again.sd.getSozaiStock(1), c.stockAfter) << c.what;
+        EXPECT_EQ(again.sd.getHaveItemLogs(1), c.logsAfter) << c.what;
+        EXPECT_EQ(again.sd.getGameClearCnt(), c.clearsAfter) << c.what;
+    }
 }
 
 TEST(SavedataStore, NewItemLogWaitsForTheNextFlush)

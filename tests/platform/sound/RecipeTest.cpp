@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,36 @@ TEST(Recording, WavEncodingsDecodeToSixteenBit)
     WavContents adpcm = readWav(wavWith(0x11, 1, 8000, 8, std::vector<uint8_t>(800)), "c.wav");
     EXPECT_FALSE(adpcm.pcm);
     EXPECT_NEAR(adpcm.lengthMs, 100, 1e-9);
+}
+
+// The RIFF size field is 32-bit and counts 36 header bytes besides the data:
+// a longer sound is refused before a buffer is sized, never written past one.
+TEST(Recording, ASoundLongerThanAWavHeaderHoldsIsRefused)
+{
+    constexpr size_t most = 2'147'483'629; // (2^32 - 1 - 36) / 2
+    struct Case {
+        size_t samples;
+        std::optional<uint32_t> bytes; // empty: refused
+    } cases[] = {
+        {0, 0u},
+        {1, 2u},
+        {most, 4'294'967'258u},
+        {most + 1, std::nullopt},
+        {size_t(1) << 31, std::nullopt}, // two bytes each wrap a 32-bit count to 0
+        {SIZE_MAX / 2 + 1, std::nullopt}, // and a size_t one
+    };
+    for (const Case& c : cases) {
+        if (c.bytes) {
+            EXPECT_EQ(wavDataBytes(c.samples), *c.bytes) << c.samples;
+            continue;
+        }
+        try {
+            uint32_t bytes = wavDataBytes(c.samples);
+            ADD_FAILURE() << c.samples << " samples accepted as " << bytes << " bytes";
+        } catch (const DeveloperError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::to_string(c.samples)), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Recording, BrokenFilesNameTheFile)

@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlRoundTrip, ::testing::Values(
     RoundTripCase{"unquoted and single-quoted attributes", "<font color=#00ff00 size='30'>緑</font>", "緑",
                   R"(<P ALIGN="LEFT"><FONT FACE="_ゴシック" SIZE="30" COLOR="#00FF00" LETTERSPACING="0" KERNING="0">緑</FONT></P>)"},
     RoundTripCase{"character outside the BMP", "&#x20B9F;る", "\U00020B9Fる", kOpen + "\U00020B9Fる" + kClose},
+    // An encoded line feed is a character of the line, not a break: it must not come back as one.
+    RoundTripCase{"encoded line feed after a break", "a<BR>&#10;b", "a\r\nb", kOpen + "a" + kClose + kOpen + "&#10;b" + kClose},
+    RoundTripCase{"hex-encoded line feed inside a line", "a&#xA;b&#xa;", "a\nb\n", kOpen + "a&#10;b&#10;" + kClose},
+    RoundTripCase{"encoded carriage return is a break", "a&#13;b", "a\rb", kOpen + "a" + kClose + kOpen + "b" + kClose},
     // Bad markup keeps its text.
     RoundTripCase{"stray ampersand and angle bracket", "赤 & 青 < 5 &unknown; &#xZZ; &", "赤 & 青 < 5 &unknown; &#xZZ; &", ""},
     RoundTripCase{"unknown tags dropped", R"(<SPAN CLASS="x">な</SPAN><I>に</I><IMG SRC="a.png">ぬ)", "なにぬ", ""},
