@@ -8,8 +8,9 @@
 // (read-only, immutable, on a read-only mount) is locked all the same, and no
 // deleted file can let a second copy in. The kernel drops the lock when the
 // process ends in any way, so a killed game never blocks the next start.
-// Taken before any store file is opened. (Earlier versions locked a file
-// "well.lock" in the folder; one left behind is not used and does no harm.)
+// Taken before any store file is opened. Only where the folder cannot be
+// locked (no read access to it; NFS) is a file "well.lock" in it locked instead,
+// as earlier versions always did.
 #include <string>
 
 namespace plat {
@@ -29,6 +30,9 @@ public:
     /** Why the lock could not be taken when the folder is not held elsewhere (an unusable folder, a file system without locks); empty otherwise. */
     const std::string& problem() const { return m_problem; }
     const std::string& dir() const { return m_dir; }
+
+    /** Locked in the folder's place only where the folder itself cannot be. */
+    static const char* fallbackFileName() { return "well.lock"; }
 
 private:
     std::string m_dir;
