@@ -135,7 +135,7 @@ pages=[
   shape(fill("#3a3a3a"),rect(136,156,568,488),fill("#000000"),ell(280,330,280,120),
         fill("#c0c0c0",0.8),ell(390,360,60,40),fill("#000000"),circ(408,378,6),circ(432,378,6),
         fill("#6b1020"),path("M 180 200 Q 300 260 300 300 L 296 300 Q 290 262 176 206 Z"))),
- ("八月十五日","みんな で　いど に　はいる。\nもう　こわく　ない。　　　　　　　　　　",
+ ("八月十五日","みんな で　いど に　はいる。\nもう　こわく　ない。",
   shape(fill("#202020"),rect(136,156,568,488),fill("#6a6a6a"),rect(350,440,140,110),fill("#000000"),ell(354,430,132,26),
         *[fill("#101010")+circ(200+70*i,540-(i%2)*20,14)+rect(192+70*i,554-(i%2)*20,16,50) for i in range(8)],
         fill("#6b1020",0.7),rect(136,156,568,40))),
@@ -240,7 +240,8 @@ S["DenyButton_2"]={"kind":"clip","layers":[{"symbol":"DenyFace","name":"face"},{
 S["ReceiveButton_2"]={"kind":"clip","layers":[{"symbol":"ReceiveFace","name":"face"},{"x":-60,"y":58,"text":txt(120,30,"応答",22,BONE,font="_ゴシック")}]}
 def call_clip(v):
     layers=[{"symbol":"CallScreen","name":"screen"},
-      {"x":100,"y":600,"text":txt(640,70,"非通知",56,BONE,font="_ゴシック")},
+      # The box is as tall as the whole line, the Gothic's descent included.
+      {"x":100,"y":600,"text":txt(640,86,"非通知",56,BONE,font="_ゴシック")},
       {"layer":"ringing","keyframes":[{"frame":1,"name":"ringing_txt","x":100,"y":680,"text":txt(640,36,"着信中…",26,"#8a8070",font="_ゴシック")},
                                       {"frame":13,"empty":True}]},
       {"layer":"ring","keyframes":[{"frame":1,"symbol":"CallRing","name":"ring","x":420,"y":430,"scale":0.8,"alpha":0.9,"tween":True},{"frame":24,"scale":1.5,"alpha":0}]},

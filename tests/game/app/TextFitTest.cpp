@@ -1,38 +1,48 @@
-// Every box that shows a table's or a script's text, and every pop-up's own
-// fixed text, holds each of its texts whole on every device: no line runs
-// past the right edge and no glyph is drawn below the bottom.
+// Every box that shows a table's text, a count or a clock, and every fixed
+// text of the art, holds each of its texts whole on every device: no line
+// runs past the right edge and no glyph is drawn below the bottom.
+#include "ArtTextFields.h"
 #include "GameRun.h"
 
 #include "game/data/Pro.h"
+#include "game/data/Savedata.h"
 #include "game/frame/TextReplace.h"
+#include "game/frame/Utility.h"
 #include "game/phenomena/Kaiki_pop.h"
 #include "game/popups/Break_pop.h"
+#include "game/popups/Cooling_pop.h"
+#include "game/popups/Diary_pop.h"
 #include "game/popups/List_pop.h"
 #include "platform/display/Container.h"
 #include "platform/host/Application.h"
+#include "platform/symbols/SymbolLibrary.h"
 #include "platform/text/TextField.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-/** One text for a box: set as it is, filled into the box's template, or the art's own text. */
+/** One text for a box: set as it is, filled into the box's template, or the text the made symbol holds. */
 struct Fill {
     std::string text;
     std::map<std::string, std::string> tokens;
-    bool asDrawn = false;
+    bool asMade = false;
 };
 
 struct Box {
     const char* symbol; // the library symbol the box lives in
-    const char* path;   // the field's instance path as the code reads it; "" every text field in the symbol
+    std::string path;   // the field's instance path as the code reads it
     std::function<std::vector<Fill>(const Pro&)> texts;
     const char* clearOf = ""; // a sibling the field's box must not run under
 };
@@ -57,7 +67,26 @@ std::vector<Fill> endingTitles(const Pro& p) { return each(12, 14, [&](int i) { 
 std::vector<Fill> areaDetails(const Pro& p) { return each(1, 10, [&](int i) { return set(p.getLocateData(i).getDetails()); }); }
 std::vector<Fill> phenomenonTitles(const Pro& p) { return each(1, p.KAIKI_NUMS, [&](int i) { return set(p.getKaikiMasta(i).getTitle()); }); }
 std::vector<Fill> phenomenonDetails(const Pro& p) { return each(1, p.KAIKI_NUMS, [&](int i) { return set(p.getKaikiMasta(i).getDetail()); }); }
-std::vector<Fill> asDrawn(const Pro&) { return {Fill{"", {}, true}}; }
+std::vector<Fill> asMade(const Pro&) { return {Fill{"", {}, true}}; }
+std::string zen(int n) { return MyUtil::Han2Zen(std::to_string(n)); }
+/** Each material's cooling time, in the hours, minutes and seconds that hms makes of it. */
+std::vector<Fill> coolingTimes(const Pro& p, const std::function<std::array<std::string, 3>(long long)>& hms)
+{
+    return each(1, p.SOZAI_NUMS, [&](int i) {
+        auto t = hms(p.sozaiDataBase[i].getCoolSec());
+        return fill({{"HH", t[0]}, {"MM", t[1]}, {"SS", t[2]}});
+    });
+}
+/** Every count of every order's materials. */
+std::vector<Fill> orderCounts(const Pro& p, const std::function<Fill(int)>& f)
+{
+    std::vector<Fill> out;
+    for (int o = 1; o <= p.ORDERS_NUM; ++o)
+        for (int slot = 1; slot <= 3; ++slot)
+            if (p.getOrder(o)->getSozaiIndex(slot) != 0) out.push_back(f(p.getOrder(o)->getSozaiKosuu(slot)));
+    return out;
+}
+constexpr int kMostInStock = Savedata::STOCK_MAX;
 
 std::vector<Fill> concat(std::vector<Fill> a, const std::vector<Fill>& b)
 {
@@ -65,9 +94,16 @@ std::vector<Fill> concat(std::vector<Fill> a, const std::vector<Fill>& b)
     return a;
 }
 
+/** The rows plus one for each of the diary's days, which the diary writes when it is made. */
+std::vector<Box> withDiaryDays(std::vector<Box> rows)
+{
+    for (int d = 1; d <= Diary_pop::DAYS; ++d) rows.push_back({"Diary_pop", "_container.dayMC" + std::to_string(d) + ".in_txt", asMade});
+    return rows;
+}
+
 const std::vector<Box>& boxes()
 {
-    static const std::vector<Box> table = {
+    static const std::vector<Box> table = withDiaryDays({
         // Materials: the bag's card, the first-find card, the order's material card and the location's bubble.
         {"Bag_pop", "_dialog._in.targetMC.name_txt", materialNames},
         {"Bag_pop", "_dialog._in.detailBox.detail_txt", materialDetails},
@@ -114,49 +150,58 @@ const std::vector<Box>& boxes()
         // Villagers' hints.
         {"Hint_pop", "_dialog._in.name_txt", [](const Pro& p) { return each(1, p.hintMasta.lineCount(), [&](int i) { return set(p.hintMasta.getCharName(i)); }); }},
         {"Hint_pop", "_dialog._in.hint_txt", [](const Pro& p) { return each(1, p.hintMasta.lineCount(), [&](int i) { return set(p.hintMasta.getHintString(i)); }); }},
-        // The pop-ups' fixed texts.
+        // Counts and clocks, at their widest.
+        {"IchiranItemMC", "num_txt", [](const Pro&) { return std::vector<Fill>{fill({{"PPP", std::to_string(kMostInStock)}})}; }},
+        {"IchiranItemMC", "amountMC.amount_txt", [](const Pro& p) { return orderCounts(p, [](int n) { return fill({{"NNN", std::to_string(n)}}); }); }},
+        {"OrderListContainer", "numMC.num_txt", [](const Pro& p) {
+             return orderCounts(p, [](int n) { return fill({{"RRR", std::to_string(kMostInStock)}, {"QQQ", std::to_string(n)}}); }); }},
+        {"FukidashiIn", "_in.num_txt", [](const Pro& p) { return orderCounts(p, [](int n) { return fill({{"RRR", zen(kMostInStock)}, {"GGG", zen(n)}}); }); }},
+        {"OrderRectSlot", "num_txt", [](const Pro& p) { return orderCounts(p, [](int n) { return fill({{"NUM", std::to_string(n)}}); }); }},
+        {"Order_Detail_pop", "_dialog.nokori_txt", [](const Pro& p) { return orderCounts(p, [](int n) { return fill({{"NN", zen(n)}}); }); }},
+        {"Kaiki_pop", "collectBox.in_txt", [](const Pro& p) { return std::vector<Fill>{fill({{"CCC", zen(p.KAIKI_NUMS)}, {"PP", zen(p.KAIKI_NUMS)}})}; }},
+        {"NokoriLabel", "in_txt", [](const Pro& p) { return coolingTimes(p, &MyUtil::secToArray); }},
+        {"Cooling_pop", "_dialog.time_txt", [](const Pro& p) { return coolingTimes(p, &Cooling_pop::countdown); }},
+        // The chapters' date card.
+        {"Story_pop", "dateMC._in.date_txt", [](const Pro& p) {
+             return each(1, 14, [&](int i) { return fill({{"DATE", MyUtil::Han2Zen(p.mainStoryTitleMasta.getMainStoryDates(i))},
+                                                          {"YY", p.mainStoryTitleMasta.getMainStoryYoubi(i)}}); }); }},
+        {"Story_pop", "dateMC._in.times_txt", [](const Pro& p) {
+             return each(1, 14, [&](int i) { return fill({{"TIME", p.mainStoryTitleMasta.getMainStoryTimes(i)}, {"SEC", "５９秒"}}); }); }},
+        // The pop-ups' own lines.
         {"List_pop", "det_txt", [](const Pro&) { return std::vector<Fill>{set(List_pop::LINE_DEFAULT), set(List_pop::LINE_ORDER_32)}; }},
-        {"Push_pop", "", asDrawn},
-        {"Review_yudo_pop", "", asDrawn},
-        {"Bag_pop", "", asDrawn},
-        {"Diary_pop", "", asDrawn},
-        {"FindItem_pop", "", asDrawn},
-        {"Order_Detail_pop", "", asDrawn},
-        {"Wish_pop", "", asDrawn},
-        {"List_pop", "", asDrawn},
-        {"Order_Rect_pop", "", asDrawn},
-        {"Story_pop", "", asDrawn},
-        {"OrderMovie_pop", "", asDrawn},
-        {"Talk_pop", "", asDrawn},
-        {"Order_Talk_pop", "", asDrawn},
-        {"Break_pop", "", asDrawn},
-        {"Unlock_pop", "", asDrawn},
-        {"Cleared_pop", "", asDrawn},
-        {"Dokuhaku_pop", "", asDrawn},
-        {"Cooling_pop", "", asDrawn},
-        {"Hint_pop", "", asDrawn},
-        {"MuraHint_pop", "", asDrawn},
-        {"Kaiki_pop", "", asDrawn},
-        {"Joken_pop", "", asDrawn},
-        {"KaikiRegist_pop", "", asDrawn},
-        {"CollectKaiki_pop", "", asDrawn},
-        {"Except_pop", "", asDrawn},
-        {"Setting_pop", "", asDrawn},
-        {"Reset_pop", "", asDrawn},
-        {"TalkBox_pop", "", asDrawn},
-        {"Check_pop", "", asDrawn},
-        {"Trush_pop", "", asDrawn},
-        {"Qualified_pop", "", asDrawn},
-    };
+    });
     return table;
+}
+
+// --- what the table leaves out --------------------------------------------------------
+
+/** A clip (every field it places) or one named field of it, left out of the check, and why. */
+struct Exclusion {
+    const char* symbol;
+    const char* field; // "" every field of the symbol
+    const char* why;
+};
+
+const std::vector<Exclusion>& exclusions()
+{
+    static const std::vector<Exclusion> list = {
+        {"TextMasta", "", "the master tables and scripts as data: hidden fields that the loader reads, never shown"},
+        // Typed by TextWrite, which breaks a line before it would pass the box's width and
+        // scrolls up past the box's last line (ScriptLineStart types every script row in them).
+        {"Story_pop", "story_txt", "the chapters' script rows, typed at run time"},
+        {"OrderMovie_pop", "story_txt", "the order stories' script rows, typed at run time"},
+        {"TalkPlayerBoxIn", "in_txt", "the talks' and wish talks' script rows, typed at run time"},
+        {"TalkInBox", "in_txt", "the well's lines of its wish talk, typed at run time from TalkBox_pop's own constants"},
+    };
+    return list;
 }
 
 // --- the fit --------------------------------------------------------------------------
 
-/** Whether any glyph of the field, laid out as it is, is drawn below its box. */
-bool inkBelowBox(const plat::TextField& f)
+/** The lowest pixel row that any glyph of the field inks, laid out as it is and painted unclipped; -1 when none. */
+int inkBottom(const plat::TextField& f)
 {
-    // The same layout in a taller box (same width, so the same wrap and alignment), painted unclipped below.
+    // The same layout in a taller box (same width, so the same wrap and alignment).
     auto probe = plat::TextField::create();
     probe->copySettingsFrom(f);
     probe->setAutoSize(plat::AutoSize::None);
@@ -164,97 +209,130 @@ bool inkBelowBox(const plat::TextField& f)
     probe->setBackground(false);
     probe->setHtmlText(f.htmlText());
     const int w = static_cast<int>(std::ceil(f.width()));
-    const int below = static_cast<int>(std::ceil(f.height()));
-    probe->setHeight(below + 400);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, below + 400);
+    const int h = static_cast<int>(std::ceil(f.height())) + 400;
+    probe->setHeight(h);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
     probe->paintContent(cr);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    bool ink = false;
-    for (int y = below; y < below + 400 && !ink; ++y) {
+    int bottom = -1;
+    for (int y = h - 1; y >= 0 && bottom < 0; --y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 0; x < w && !ink; ++x) ink = (row[x] >> 24) > 0x20;
+        for (int x = 0; x < w && bottom < 0; ++x)
+            if ((row[x] >> 24) > 0x20) bottom = y;
     }
     cairo_surface_destroy(s);
-    return ink;
+    return bottom;
 }
 
-void collectFields(plat::DisplayObject& o, std::vector<plat::TextField*>& out)
+std::string oneLine(std::string t)
 {
-    if (auto* t = dynamic_cast<plat::TextField*>(&o)) out.push_back(t);
-    if (auto* c = dynamic_cast<plat::Container*>(&o))
-        for (int i = 0; i < c->numChildren(); ++i) collectFields(*c->getChildAt(i), out);
+    for (char& c : t) if (c == '\r' || c == '\n') c = '/';
+    return t;
 }
 
-/** The instance path of a field inside root, as the code would name it. */
-std::string pathIn(const plat::DisplayObject& root, const plat::DisplayObject& f)
+void expectFits(const plat::TextField& f, const std::string& where)
 {
-    std::string path = f.name().empty() ? "(unnamed text)" : f.name();
-    for (const plat::DisplayObject* o = f.parent(); o && o != &root; o = o->parent())
-        path = o->name() + "." + path;
-    return path;
+    const double room = f.width() - 2 * plat::TextField::kGutter;
+    EXPECT_LE(f.textWidth(), room) << where << " runs past its right edge: lines " << f.textWidth() << " wide in "
+                                   << room << " of room: \"" << oneLine(f.text()) << "\"";
+    const int ink = inkBottom(f), box = static_cast<int>(std::ceil(f.height()));
+    EXPECT_LT(ink, box) << where << " is cut at its bottom: " << f.numLines() << " lines ink down to row " << ink
+                        << " of a box " << box << " high: \"" << oneLine(f.text()) << "\"";
 }
 
-/** Whether a row of the table fills this field: its text is then not the art's own. */
-bool filledByCode(const char* symbol, const std::string& path)
+using FieldKey = std::pair<std::string, std::string>; // the clip that places a field, the field's name
+
+plat::SymbolLibrary& libraryOf(GameRun& g)
 {
-    for (const Box& b : boxes())
-        if (std::string(b.symbol) == symbol && path == b.path) return true;
-    return false;
+    auto* lib = dynamic_cast<plat::SymbolLibrary*>(g.main().host().symbols);
+    if (!lib) throw std::runtime_error("the game runs without its symbol library");
+    return *lib;
 }
 
-void expectFits(const plat::TextField& f, const std::string& where, const std::string& text)
+/** A row's field in a new instance of its symbol (kept alive by made); null when the art has no such field. */
+plat::TextField* rowField(GameRun& g, const Box& box, plat::Ref<plat::DisplayObject>& made)
 {
-    EXPECT_LE(f.textWidth(), f.width() - 2 * plat::TextField::kGutter) << where << " runs past its right edge: \"" << text << "\"";
-    EXPECT_FALSE(inkBelowBox(f)) << where << " is cut at its bottom (" << f.numLines() << " lines): \"" << text << "\"";
+    made = g.main().host().createSymbol(box.symbol);
+    auto* root = dynamic_cast<plat::Container*>(made.get());
+    return root ? root->findChild<plat::TextField>(box.path) : nullptr;
 }
 
-class TextFit : public testing::TestWithParam<const char*> {};
-
-TEST_P(TextFit, EveryTableAndFixedTextFitsItsBox)
+/** The fields that the rows fill, by the clip that places each. */
+std::set<FieldKey> filledByRows(GameRun& g)
 {
-    GameRunOptions options;
-    options.device = GetParam();
-    GameRun g(options);
+    std::set<FieldKey> filled;
+    for (const Box& box : boxes()) {
+        plat::Ref<plat::DisplayObject> made;
+        if (plat::TextField* f = rowField(g, box, made)) filled.insert({placingSymbol(*f), f->name()});
+    }
+    return filled;
+}
+
+void checkRows(GameRun& g, const std::string& device)
+{
     const Pro& pro = *g.main().pro;
     for (const Box& box : boxes()) {
-        const std::string where = std::string(GetParam()) + ": " + box.symbol + (*box.path ? std::string(".") + box.path : std::string());
-        plat::Ref<plat::DisplayObject> made = g.main().host().createSymbol(box.symbol);
-        auto* root = dynamic_cast<plat::Container*>(made.get());
-        ASSERT_NE(root, nullptr) << where;
-        std::vector<plat::TextField*> fields;
-        if (*box.path) {
-            auto* f = root->findChild<plat::TextField>(box.path);
-            ASSERT_NE(f, nullptr) << where;
-            fields.push_back(f);
-        } else {
-            collectFields(*root, fields);
+        const std::string where = device + ": " + box.symbol + "." + box.path;
+        plat::Ref<plat::DisplayObject> made;
+        plat::TextField* f = rowField(g, box, made);
+        if (!f) {
+            ADD_FAILURE() << where << " names no text field of the art";
+            continue;
         }
-        for (plat::TextField* f : fields) {
-            const std::string templ = f->htmlText();
-            for (const Fill& t : box.texts(pro)) {
-                if (t.asDrawn) {
-                    const std::string path = pathIn(*root, *f);
-                    if (!filledByCode(box.symbol, path)) expectFits(*f, where + "." + path, f->text());
-                    continue;
-                }
-                if (t.tokens.empty()) f->setText(t.text);
-                else f->setHtmlText(TextReplace::fill(templ, t.tokens));
-                expectFits(*f, where, f->text());
+        const std::string templ = f->htmlText();
+        for (const Fill& t : box.texts(pro)) {
+            if (t.asMade) {
+                // the text the made symbol holds
+            } else if (t.tokens.empty()) {
+                f->setText(t.text);
+            } else {
+                f->setHtmlText(TextReplace::fill(templ, t.tokens));
             }
+            expectFits(*f, where);
         }
         if (*box.clearOf) {
-            plat::DisplayObject* f = fields.front();
             plat::DisplayObject* other = f->parent() ? f->parent()->findChild(box.clearOf) : nullptr;
-            ASSERT_NE(other, nullptr) << where << " beside " << box.clearOf;
+            if (!other) {
+                ADD_FAILURE() << where << ": no " << box.clearOf << " beside it";
+                continue;
+            }
             plat::Rect a = f->getBounds(f->parent()), b = other->getBounds(f->parent());
             EXPECT_TRUE(a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y)
                 << where << " runs under " << box.clearOf;
         }
     }
+}
+
+const Exclusion* exclusionOf(const ArtTextField& a)
+{
+    for (const Exclusion& e : exclusions())
+        if (a.symbol == e.symbol && (!*e.field || a.name == e.field)) return &e;
+    return nullptr;
+}
+
+class TextFit : public testing::TestWithParam<const char*> {};
+
+// The rows with the texts that code puts in, then every other text field of
+// the art as it is drawn: every clip's fields on every frame, so a new symbol
+// is checked without a new row.
+TEST_P(TextFit, EveryTableAndFixedTextFitsItsBox)
+{
+    GameRunOptions options;
+    options.device = GetParam();
+    GameRun g(options);
+    checkRows(g, GetParam());
+    const std::set<FieldKey> filled = filledByRows(g);
+    int fixed = 0;
+    for (const ArtTextField& a : artTextFields(libraryOf(g))) {
+        if (filled.count({a.symbol, a.name}) || exclusionOf(a)) continue;
+        ++fixed;
+        expectFits(*a.field, std::string(GetParam()) + ": " + a.label());
+    }
+    EXPECT_GT(fixed, 200) << "the art's fixed texts are walked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TextFit, testing::Values("iOS", "Android", "Linux", "Linux-640x960", "Linux-3x4"),
@@ -263,5 +341,22 @@ INSTANTIATE_TEST_SUITE_P(Devices, TextFit, testing::Values("iOS", "Android", "Li
                              for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return n;
                          });
+
+// An exclusion names a field the art still places and that no row checks, so
+// the list cannot keep a field out of the check after the art has changed.
+TEST(TextFitExclusions, NameFieldsTheArtStillPlacesAndNoRowChecks)
+{
+    GameRun g;
+    const std::set<FieldKey> filled = filledByRows(g);
+    const std::vector<ArtTextField> fields = artTextFields(libraryOf(g));
+    for (const Exclusion& e : exclusions()) {
+        const std::string what = std::string(e.symbol) + (*e.field ? std::string(".") + e.field : std::string());
+        EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const ArtTextField& a) { return exclusionOf(a) == &e; }))
+            << "the exclusion of " << what << " (" << e.why << ") names no text field of the art";
+        if (*e.field) {
+            EXPECT_FALSE(filled.count({e.symbol, e.field})) << what << " is checked by a row: drop its exclusion";
+        }
+    }
+}
 
 } // namespace
