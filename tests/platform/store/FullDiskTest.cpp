@@ -1,7 +1,10 @@
-// A disk that takes no more writes, made by a SQLite VFS that passes
-// everything to the system's one but, while `full` is set, refuses writes and
-// the growth of the shared-memory file a WAL database needs to be read; and a
-// nearly full one, where `room` bytes are left for files to grow into.
+// A disk that takes no more writes, made by SQLite VFSes that pass everything
+// to the system's ones but, while `full` is set, refuse writes and the growth
+// of the shared-memory file a WAL database may use; and a nearly full one,
+// where the folder's files may grow by the room left (leaveRoom) and no more.
+// That room counts every file in the folder (the store file, its log, a
+// shared index, a journal), and a write or an index that does not fit fills
+// what it can before it fails, as a real disk does.
 // The game's save must still load, every failing save must say false (and be
 // traced once), and a later save must land once there is room again.
 #include "platform/store/PersistentStore.h"
@@ -14,7 +17,9 @@
 #include <csignal>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,17 +30,47 @@ using plat::StoreDirectory;
 namespace {
 
 bool full = false;
-// Bytes the files may still grow by; negative: no limit. Shrinking a file gives them back.
-sqlite3_int64 room = -1;
-// Main database files open only for reading (a file the game may not write).
+// Main database files open only for reading (a read-only mount, a file the game
+// may not write): the system's VFS then opens them read-only and says so.
 bool readOnlyFiles = false;
+// Logs that cannot be opened at all (a read error on the log).
+bool unreadableLogs = false;
+
+// The nearly full disk: the folder's files may hold `capacity` bytes; negative: no limit.
+fs::path diskDir;
+sqlite3_int64 capacity = -1;
+
+sqlite3_int64 usedBytes()
+{
+    sqlite3_int64 n = 0;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(diskDir, ec))
+        if (e.is_regular_file(ec))
+            n += static_cast<sqlite3_int64>(e.file_size(ec));
+    return n;
+}
+
+/** Bytes the folder's files may still grow by; negative: no limit. */
+sqlite3_int64 roomLeft() { return capacity < 0 ? -1 : std::max<sqlite3_int64>(0, capacity - usedBytes()); }
+
+void leaveRoom(const fs::path& dir, sqlite3_int64 bytes)
+{
+    diskDir = dir;
+    capacity = 0;
+    capacity = usedBytes() + bytes;
+}
+
+void noLimit() { capacity = -1; }
+
 sqlite3_vfs* systemVfs = nullptr;
+sqlite3_vfs* systemNoLockVfs = nullptr;
 sqlite3_vfs fullDiskVfs;
-sqlite3_io_methods wrappedIo;
+sqlite3_vfs fullDiskNoLockVfs;
 
 struct WrappedFile {
     sqlite3_file base;
     sqlite3_file* real;
+    const char* name; // SQLite keeps a main file's name for as long as the file is open
 };
 
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<WrappedFile*>(f)->real; }
@@ -57,11 +92,16 @@ int wWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
     if (full)
         return SQLITE_FULL;
-    if (room >= 0) {
-        sqlite3_int64 growth = std::max<sqlite3_int64>(0, o + n - sizeOf(f));
-        if (growth > room)
+    sqlite3_int64 left = roomLeft();
+    if (left >= 0) {
+        sqlite3_int64 size = sizeOf(f);
+        if (o + n - size > left) {
+            // What fits is written, then the write fails.
+            sqlite3_int64 fits = std::min<sqlite3_int64>(n, size + left - o);
+            if (fits > 0)
+                real(f)->pMethods->xWrite(real(f), b, static_cast<int>(fits), o);
             return SQLITE_FULL;
-        room -= growth;
+        }
     }
     return real(f)->pMethods->xWrite(real(f), b, n, o);
 }
@@ -69,11 +109,10 @@ int wTruncate(sqlite3_file* f, sqlite3_int64 n)
 {
     if (full)
         return SQLITE_FULL;
-    sqlite3_int64 was = sizeOf(f);
-    int rc = real(f)->pMethods->xTruncate(real(f), n);
-    if (rc == SQLITE_OK && room >= 0 && n < was)
-        room += was - n;
-    return rc;
+    sqlite3_int64 left = roomLeft();
+    if (left >= 0 && n - sizeOf(f) > left)
+        return SQLITE_FULL;
+    return real(f)->pMethods->xTruncate(real(f), n);
 }
 int wSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
 int wFileSize(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
@@ -89,6 +128,23 @@ int wShmMap(sqlite3_file* f, int pg, int sz, int ext, void volatile** pp)
         *pp = nullptr;
         return SQLITE_IOERR_SHMSIZE; // what the system's VFS says when it cannot grow the file
     }
+    sqlite3_int64 left = roomLeft();
+    if (ext && left >= 0) {
+        std::string shm = std::string(reinterpret_cast<WrappedFile*>(f)->name) + "-shm";
+        std::error_code ec;
+        auto had = fs::file_size(shm, ec);
+        sqlite3_int64 have = ec ? 0 : static_cast<sqlite3_int64>(had);
+        sqlite3_int64 want = sqlite3_int64(pg + 1) * sz;
+        if (want - have > left) {
+            // The system's VFS grows the file a 4 KB page at a time and leaves what it grew.
+            if (int fd = ::open(shm.c_str(), O_RDWR | O_CREAT, 0644); fd >= 0) {
+                (void)!::ftruncate(fd, std::max(have, (have + left) / 4096 * 4096));
+                ::close(fd);
+            }
+            *pp = nullptr;
+            return SQLITE_IOERR_SHMSIZE;
+        }
+    }
     return real(f)->pMethods->xShmMap(real(f), pg, sz, ext, pp);
 }
 int wShmLock(sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); }
@@ -97,50 +153,61 @@ int wShmUnmap(sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(re
 int wFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** pp) { return real(f)->pMethods->xFetch(real(f), o, n, pp); }
 int wUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
 
-int wDelete(sqlite3_vfs*, const char* name, int syncDir)
+/** The methods of a wrapped file: each forwards to the real file's own; what the real one lacks stays missing. */
+const sqlite3_io_methods* wrapperOf(const sqlite3_io_methods* system)
 {
-    std::error_code ec;
-    auto was = fs::file_size(name, ec);
-    int rc = systemVfs->xDelete(systemVfs, name, syncDir);
-    if (rc == SQLITE_OK && room >= 0 && !ec)
-        room += static_cast<sqlite3_int64>(was);
-    return rc;
+    static std::map<const sqlite3_io_methods*, sqlite3_io_methods> made;
+    auto [it, fresh] = made.try_emplace(system, *system);
+    sqlite3_io_methods& io = it->second;
+    if (fresh) {
+        io.xClose = wClose;
+        io.xRead = wRead;
+        io.xWrite = wWrite;
+        io.xTruncate = wTruncate;
+        io.xSync = wSync;
+        io.xFileSize = wFileSize;
+        io.xLock = wLock;
+        io.xUnlock = wUnlock;
+        io.xCheckReservedLock = wCheckReserved;
+        io.xFileControl = wFileControl;
+        io.xSectorSize = wSectorSize;
+        io.xDeviceCharacteristics = wDeviceChar;
+        if (io.iVersion >= 2 && system->xShmMap) {
+            io.xShmMap = wShmMap;
+            io.xShmLock = wShmLock;
+            io.xShmBarrier = wShmBarrier;
+            io.xShmUnmap = wShmUnmap;
+        }
+        if (io.iVersion >= 3 && system->xFetch) {
+            io.xFetch = wFetch;
+            io.xUnfetch = wUnfetch;
+        }
+    }
+    return &io;
 }
 
-int wOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+sqlite3_vfs* realVfs(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
+
+int wDelete(sqlite3_vfs* vfs, const char* name, int syncDir) { return realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir); }
+
+int wOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
 {
     auto* w = reinterpret_cast<WrappedFile*>(f);
     w->base.pMethods = nullptr;
-    if (readOnlyFiles && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE))
+    if (readOnlyFiles && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)) {
+        if (!fs::exists(name))
+            return SQLITE_CANTOPEN;
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    if (unreadableLogs && (flags & SQLITE_OPEN_WAL))
         return SQLITE_CANTOPEN;
-    w->real = static_cast<sqlite3_file*>(sqlite3_malloc(systemVfs->szOsFile));
-    std::memset(w->real, 0, size_t(systemVfs->szOsFile));
-    int rc = systemVfs->xOpen(systemVfs, name, w->real, flags, outFlags);
+    sqlite3_vfs* system = realVfs(vfs);
+    w->real = static_cast<sqlite3_file*>(sqlite3_malloc(system->szOsFile));
+    w->name = name;
+    std::memset(w->real, 0, size_t(system->szOsFile));
+    int rc = system->xOpen(system, name, w->real, flags, outFlags);
     if (w->real->pMethods) {
-        wrappedIo = *w->real->pMethods;
-        wrappedIo.xClose = wClose;
-        wrappedIo.xRead = wRead;
-        wrappedIo.xWrite = wWrite;
-        wrappedIo.xTruncate = wTruncate;
-        wrappedIo.xSync = wSync;
-        wrappedIo.xFileSize = wFileSize;
-        wrappedIo.xLock = wLock;
-        wrappedIo.xUnlock = wUnlock;
-        wrappedIo.xCheckReservedLock = wCheckReserved;
-        wrappedIo.xFileControl = wFileControl;
-        wrappedIo.xSectorSize = wSectorSize;
-        wrappedIo.xDeviceCharacteristics = wDeviceChar;
-        if (wrappedIo.iVersion >= 2) {
-            wrappedIo.xShmMap = wShmMap;
-            wrappedIo.xShmLock = wShmLock;
-            wrappedIo.xShmBarrier = wShmBarrier;
-            wrappedIo.xShmUnmap = wShmUnmap;
-        }
-        if (wrappedIo.iVersion >= 3) {
-            wrappedIo.xFetch = wFetch;
-            wrappedIo.xUnfetch = wUnfetch;
-        }
-        w->base.pMethods = &wrappedIo;
+        w->base.pMethods = wrapperOf(w->real->pMethods);
     } else {
         sqlite3_free(w->real);
         w->real = nullptr;
@@ -148,26 +215,40 @@ int wOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     return rc;
 }
 
-/** Makes the refusing VFS SQLite's default while it lives. */
+/** Makes the refusing VFSes SQLite's own while it lives: the default one, and the one without locks. */
 struct FullDisk {
     FullDisk()
     {
         systemVfs = sqlite3_vfs_find(nullptr);
-        fullDiskVfs = *systemVfs;
-        fullDiskVfs.zName = "full-disk";
-        fullDiskVfs.szOsFile = sizeof(WrappedFile);
-        fullDiskVfs.xOpen = wOpen;
-        fullDiskVfs.xDelete = wDelete;
-        fullDiskVfs.pNext = nullptr;
+        systemNoLockVfs = sqlite3_vfs_find("unix-none");
+        wrap(fullDiskVfs, systemVfs, "full-disk");
         sqlite3_vfs_register(&fullDiskVfs, 1);
+        if (systemNoLockVfs) {
+            // Under the system's name: found before the system's own, which follows the default in the list.
+            wrap(fullDiskNoLockVfs, systemNoLockVfs, "unix-none");
+            sqlite3_vfs_register(&fullDiskNoLockVfs, 0);
+        }
     }
     ~FullDisk()
     {
         full = false;
-        room = -1;
+        noLimit();
         readOnlyFiles = false;
+        unreadableLogs = false;
+        if (systemNoLockVfs)
+            sqlite3_vfs_unregister(&fullDiskNoLockVfs);
         sqlite3_vfs_unregister(&fullDiskVfs);
         sqlite3_vfs_register(systemVfs, 1);
+    }
+    static void wrap(sqlite3_vfs& vfs, sqlite3_vfs* system, const char* name)
+    {
+        vfs = *system;
+        vfs.zName = name;
+        vfs.pAppData = system;
+        vfs.szOsFile = sizeof(WrappedFile);
+        vfs.xOpen = wOpen;
+        vfs.xDelete = wDelete;
+        vfs.pNext = nullptr;
     }
 };
 
@@ -263,16 +344,16 @@ TEST(StoreFullDisk, OnANearlyFullDiskTheLogStaysSmallAndEverySaveLands)
     fillGameSizedRecord(*s, 0);
     ASSERT_TRUE(s->flush());
 
-    room = 200 * 1024;
+    leaveRoom(dir.path, 200 * 1024);
     std::uintmax_t largestLog = 0;
     for (int n = 1; n <= 300; ++n) {
         fillGameSizedRecord(*s, n);
-        ASSERT_TRUE(s->flush()) << "save " << n << " with " << room << " bytes left and a log of " << logSize(dir.path);
+        ASSERT_TRUE(s->flush()) << "save " << n << " with " << roomLeft() << " bytes left and a log of " << logSize(dir.path);
         largestLog = std::max(largestLog, logSize(dir.path));
     }
     EXPECT_LT(largestLog, 100u * 1024) << "the log is folded back while the game plays";
 
-    room = -1;
+    noLimit();
     s.reset();
     EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("n"), 300);
 }
@@ -292,7 +373,7 @@ TEST(StoreFullDisk, ASaveRefusedForRoomFoldsTheLogAndTriesAgainOnce)
     ASSERT_GT(logSize(dir.path), 0u) << "the log holds the last save";
 
     // Not a byte left for the log to grow by: only what it holds can make room.
-    room = 0;
+    leaveRoom(dir.path, 0);
     fillGameSizedRecord(*s, 2);
     testing::internal::CaptureStderr();
     bool saved = s->flush();
@@ -300,7 +381,7 @@ TEST(StoreFullDisk, ASaveRefusedForRoomFoldsTheLogAndTriesAgainOnce)
     EXPECT_TRUE(saved) << err;
     EXPECT_EQ(err.find("not saved"), std::string::npos) << err;
 
-    room = -1;
+    noLimit();
     s.reset();
     EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("n"), 2);
 }
