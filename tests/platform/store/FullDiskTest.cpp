@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -327,6 +328,16 @@ void fillGameSizedRecord(plat::PersistentStore& s, int n)
         s.set("array" + std::to_string(k), plat::StoreValue::ints(std::vector<int>(30, 1000 + (n + k) % 9000)));
 }
 
+/** The game's two stores, each saved once and closed, as a run before this one leaves them. */
+bool saveGameAndPushStores(const StoreDirectory& stores)
+{
+    auto game = stores.open("omu");
+    fillGameSizedRecord(*game, 0);
+    auto push = stores.open("push");
+    push->set("deviceToken", std::string(64, 'a'));
+    return game->flush() && push->flush();
+}
+
 std::uintmax_t logSize(const fs::path& dir)
 {
     std::error_code ec;
@@ -356,6 +367,92 @@ TEST(StoreFullDisk, OnANearlyFullDiskTheLogStaysSmallAndEverySaveLands)
     noLimit();
     s.reset();
     EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("n"), 300);
+}
+
+// The game keeps two stores in its folder (its record, and the push token). On a
+// disk with a few tens of KB left beside their files, a save needs room for its
+// log only: no shared index may take the room first, and what a refused write
+// grew into must be given back, or the other store's saves fail.
+TEST(StoreFullDisk, WithAFewTensOfKilobytesFreeEverySaveOfBothStoresLands)
+{
+    struct Case {
+        const char* name;
+        int freeKb;
+        int leftoverIndexKb; // an earlier version's index file beside the record, holding room
+    };
+    const Case cases[] = {
+        {"24 KB free", 24, 0},
+        {"48 KB free", 48, 0},
+        {"64 KB free", 64, 0},
+        {"no room free, 24 KB held by an index an earlier version left", 0, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullDisk disk;
+        TempDir dir;
+        StoreDirectory stores(dir.path.string());
+        ASSERT_TRUE(saveGameAndPushStores(stores));
+        if (c.leftoverIndexKb) {
+            std::ofstream shm(dir.path / "omu.db-shm", std::ios::binary);
+            shm << std::string(c.leftoverIndexKb * 1024, '\0');
+        }
+        leaveRoom(dir.path, c.freeKb * 1024);
+
+        int refused = 0;
+        testing::internal::CaptureStderr();
+        {
+            auto game = stores.open("omu");
+            auto push = stores.open("push");
+            for (int n = 1; n <= 60; ++n) {
+                fillGameSizedRecord(*game, n);
+                refused += !game->flush();
+                if (n % 6 == 0) {
+                    push->set("deviceToken", std::string(64, char('a' + n / 6)));
+                    refused += !push->flush();
+                }
+            }
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(refused, 0) << err;
+        for (auto& e : fs::directory_iterator(dir.path)) {
+            std::string file = e.path().filename().string();
+            EXPECT_TRUE(file == "omu.db" || file == "push.db") << file << " (" << e.file_size() << " bytes) is left beside the stores";
+        }
+
+        noLimit();
+        EXPECT_EQ(stores.open("omu")->getInt("n"), 60);
+        EXPECT_EQ(stores.open("push")->getText("deviceToken"), std::string(64, 'a' + 10));
+    }
+}
+
+// A save that cannot fit grows its log into all the room there is before it is
+// refused; that log holds nothing saved and must not keep the room from the
+// other store.
+TEST(StoreFullDisk, ASaveTooBigForTheRoomLeavesTheRoomToTheOtherStore)
+{
+    FullDisk disk;
+    TempDir dir;
+    StoreDirectory stores(dir.path.string());
+    ASSERT_TRUE(saveGameAndPushStores(stores));
+    leaveRoom(dir.path, 24 * 1024);
+    auto game = stores.open("omu");
+    auto push = stores.open("push");
+
+    for (int k = 0; k < 40; ++k)
+        game->set("big" + std::to_string(k), plat::StoreValue::ints(std::vector<int>(300, 100000 + k)));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game->flush());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logSize(dir.path), 0u) << "the refused save's log holds the room";
+    push->set("deviceToken", std::string(64, 'b'));
+    EXPECT_TRUE(push->flush()) << err;
+
+    for (int k = 0; k < 40; ++k)
+        game->remove("big" + std::to_string(k));
+    fillGameSizedRecord(*game, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(game->flush());
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(StoreFullDisk, ASaveRefusedForRoomFoldsTheLogAndTriesAgainOnce)
@@ -394,13 +491,15 @@ TEST(StoreFullDisk, AfterAKillTheNewestSaveInTheLogIsLoadedOrAtLeastNeverWritten
     struct Case {
         const char* name;
         bool readOnlyFile;
+        bool unreadableLog;
         int stockLoaded;   // what the run shows
         bool exitSaveLands;
     };
     const Case cases[] = {
-        {"the disk is full", false, 1, true},
+        {"the disk is full", false, false, 1, true},
+        {"the disk is full and the file opens only for reading", true, false, 1, true},
         // Nothing can read the log then: the older record may be shown but must not be saved.
-        {"the disk is full and the file opens only for reading", true, 0, false},
+        {"the disk is full, the file opens only for reading and its log cannot be read", true, true, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -430,6 +529,7 @@ TEST(StoreFullDisk, AfterAKillTheNewestSaveInTheLogIsLoadedOrAtLeastNeverWritten
 
         full = true;
         readOnlyFiles = c.readOnlyFile;
+        unreadableLogs = c.unreadableLog;
         testing::internal::CaptureStderr();
         auto s = StoreDirectory(dir.path.string()).open("omu");
         EXPECT_EQ(s->getInt("stock"), c.stockLoaded);
@@ -438,9 +538,14 @@ TEST(StoreFullDisk, AfterAKillTheNewestSaveInTheLogIsLoadedOrAtLeastNeverWritten
         // Room again before the game exits.
         full = false;
         readOnlyFiles = false;
+        unreadableLogs = false;
         EXPECT_EQ(s->flush(), c.exitSaveLands);
         s.reset();
         std::string err = testing::internal::GetCapturedStderr();
+
+        if (c.readOnlyFile) {
+            EXPECT_NE(err.find("may only be read"), std::string::npos) << "says why it cannot write: " << err;
+        }
 
         auto after = StoreDirectory(dir.path.string()).open("omu");
         EXPECT_EQ(after->getInt("stock"), 1) << err;
