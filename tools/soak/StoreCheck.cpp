@@ -48,17 +48,26 @@ std::vector<std::string> checkSavedGame(const std::string& storeDir)
     fs::path file = fs::path(storeDir) / "omu.db";
     if (!fs::exists(file))
         return out;
-    if (std::string bad = integrity(file); !bad.empty()) {
-        out.push_back("omu.db is not a sound SQLite file: " + bad);
-        return out;
-    }
-    // Read through a copy, so the check never moves a damaged file aside or writes.
+    // Read through a copy of the file and its log: the check never moves a damaged
+    // file aside or writes, and the game's connection, which holds the file locked,
+    // may keep the newest record in the log.
     fs::path copyDir = fs::path(storeDir) / ".check";
     std::error_code ec;
+    fs::remove_all(copyDir, ec);
     fs::create_directories(copyDir, ec);
-    fs::copy_file(file, copyDir / "omu.db", fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        out.push_back("cannot copy omu.db: " + ec.message());
+    for (const char* part : {"omu.db", "omu.db-wal"}) {
+        if (!fs::exists(fs::path(storeDir) / part))
+            continue;
+        fs::copy_file(fs::path(storeDir) / part, copyDir / part, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            out.push_back(std::string("cannot copy ") + part + ": " + ec.message());
+            fs::remove_all(copyDir, ec);
+            return out;
+        }
+    }
+    if (std::string bad = integrity(copyDir / "omu.db"); !bad.empty()) {
+        out.push_back("omu.db is not a sound SQLite file: " + bad);
+        fs::remove_all(copyDir, ec);
         return out;
     }
     {

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/store/StoreCodec.h"
+#include "platform/store/StoreConnection.h"
 
 #include <sqlite3.h>
 
@@ -67,39 +68,90 @@ void keepLogSmall(sqlite3* db)
     exec(db, ("PRAGMA journal_size_limit=" + std::to_string(kLogKeptBytes)).c_str());
 }
 
+// One game at a time holds the save folder, so the log's index needs no shared
+// file: kept in the connection's memory it costs the disk nothing (a shared one
+// takes 32 KB a store before the log gets a byte). Set before the first read;
+// the file then stays locked to the connection until it closes.
+bool keepIndexInMemory(sqlite3* db, std::string* why)
+{
+    return exec(db, "PRAGMA locking_mode=EXCLUSIVE", why);
+}
+
+// SQLite opens a file it may not write (a read-only mount, no permission) for
+// reading without a word; locking it then fails as a bare I/O error.
+bool writable(sqlite3* db, std::string& why)
+{
+    if (sqlite3_db_readonly(db, "main") != 1)
+        return true;
+    why = "the file may only be read";
+    return false;
+}
+
+void foldLog(sqlite3* db)
+{
+    exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(std::string name, std::string path)
     : RecordStore(std::move(name)), m_path(std::move(path))
 {
+    if (joinOpenConnection())
+        return;
     std::string why;
     settleEmptyFile();
     std::error_code ec;
     bool existed = fs::exists(m_path, ec);
-    LoadResult r = openAndLoad(why, false);
+    LoadResult r = openAndLoad(why);
     if (r == LoadResult::Damaged) {
         closeDb();
         m_record.clear();
         moveAside(why);
-        r = openAndLoad(why, false);
-    }
-    if (r == LoadResult::Unavailable && existed) {
-        // Reading a log needs its shared index file, which a full disk cannot grow (or
-        // make again when it was lost). A connection that keeps the index in its own
-        // memory reads the log all the same, and writes the file once there is room.
-        closeDb();
-        m_record.clear();
-        std::string exclusiveWhy;
-        if (openAndLoad(exclusiveWhy, true) == LoadResult::Ok) {
-            trace("store '" + this->name() + "': " + m_path + " opened without its shared index (" + why + ")");
-            r = LoadResult::Ok;
-        }
+        r = openAndLoad(why);
     }
     if (r != LoadResult::Ok) {
         closeDb();
         m_record.clear();
         loadWhenUnwritable(why, existed);
+        return;
     }
+    StoreConnection::share(m_path, m_connection);
+}
+
+bool SqliteStore::joinOpenConnection()
+{
+    // Another store here has the file open (it judged the file then), and the file is
+    // locked to that connection: this one reads through it.
+    std::shared_ptr<StoreConnection> held = StoreConnection::find(m_path);
+    if (!held)
+        return false;
+    m_connection = std::move(held);
+    m_db = m_connection->db();
+    std::string why;
+    if (readRows(why) != LoadResult::Ok) {
+        closeDb();
+        m_record.clear();
+        trace("store '" + name() + "': cannot read " + m_path + " through its open connection (" + why + "); keeping it in memory only this run");
+    }
+    return true;
+}
+
+int SqliteStore::openConnection(const std::string& target, int flags)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    m_connection = std::make_shared<StoreConnection>(db);
+    m_db = db;
+    return rc;
+}
+
+void SqliteStore::removeLeftoverIndex()
+{
+    // An earlier version's shared index (on a full disk perhaps grown into the last
+    // room and left so) serves no connection while the file is locked to this one.
+    std::error_code ec;
+    fs::remove(m_path + "-shm", ec);
 }
 
 void SqliteStore::loadWhenUnwritable(const std::string& why, bool exists)
@@ -147,14 +199,19 @@ static std::string fileUri(const std::string& path, const char* query)
 
 bool SqliteStore::loadReadOnly(std::string& why, bool& withoutLog)
 {
-    // Read-only first; when even that needs writes (a WAL file's shared memory on a
-    // full disk), as an immutable file: the main file holds every closed session's
-    // record, but not what a killed session left in the log.
+    // First the file with its log, the log's index in memory. That takes the file's
+    // write lock, which a file open only for reading cannot have, so it is read
+    // without locks (nothing writes there). That does not open a file without a
+    // log, nor one whose log cannot be read: then as an immutable file, the main
+    // file alone, which holds every closed session's record but not what a killed
+    // one left in its log.
     withoutLog = false;
-    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+    for (const char* query : {"mode=ro&vfs=unix-none", "mode=ro&immutable=1"}) {
         withoutLog = std::string_view(query).find("immutable") != std::string_view::npos;
         m_record.clear();
-        int rc = sqlite3_open_v2(fileUri(m_path, query).c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = openConnection(fileUri(m_path, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (rc == SQLITE_OK && !withoutLog && !keepIndexInMemory(m_db, nullptr))
+            rc = SQLITE_ERROR;
         LoadResult r = LoadResult::Unavailable;
         if (rc == SQLITE_OK) {
             int version = -1;
@@ -192,9 +249,15 @@ void SqliteStore::removeEmptyFile()
 
 bool SqliteStore::reopenForSaving(std::string& why)
 {
+    // Another store on the file may have opened it since; the file is locked to that connection.
+    if (std::shared_ptr<StoreConnection> held = StoreConnection::find(m_path)) {
+        m_connection = std::move(held);
+        m_db = m_connection->db();
+        return true;
+    }
     std::error_code ec;
     bool existed = fs::exists(m_path, ec);
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = openConnection(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     auto fail = [&](std::string reason) {
         why = std::move(reason);
         closeDb();
@@ -204,6 +267,8 @@ bool SqliteStore::reopenForSaving(std::string& why)
     };
     if (rc != SQLITE_OK)
         return fail(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    if (!writable(m_db, why) || !keepIndexInMemory(m_db, &why))
+        return fail(why);
     sqlite3_busy_timeout(m_db, 250);
     int version = -1, tables = -1;
     {
@@ -229,8 +294,10 @@ bool SqliteStore::reopenForSaving(std::string& why)
         exec(m_db, "ROLLBACK");
         return fail(why);
     }
+    removeLeftoverIndex();
     exec(m_db, "PRAGMA synchronous=NORMAL");
     keepLogSmall(m_db);
+    StoreConnection::share(m_path, m_connection);
     return true;
 }
 
@@ -247,19 +314,19 @@ SqliteStore::~SqliteStore() { closeDb(); }
 
 void SqliteStore::closeDb()
 {
-    if (m_db) sqlite3_close_v2(m_db);
+    // The connection closes with its last store (folding the log into the file).
+    m_connection.reset();
     m_db = nullptr;
 }
 
-SqliteStore::LoadResult SqliteStore::openAndLoad(std::string& why, bool exclusive)
+SqliteStore::LoadResult SqliteStore::openAndLoad(std::string& why)
 {
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = openConnection(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (rc != SQLITE_OK) {
         why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         return isDamage(rc) ? LoadResult::Damaged : LoadResult::Unavailable;
     }
-    // Set before the first read, so the log's index never needs the shared file.
-    if (exclusive && !exec(m_db, "PRAGMA locking_mode=EXCLUSIVE", &why))
+    if (!writable(m_db, why) || !keepIndexInMemory(m_db, &why))
         return LoadResult::Unavailable;
     // Another instance holding the file briefly must not stall a frame for long.
     sqlite3_busy_timeout(m_db, 250);
@@ -327,6 +394,7 @@ SqliteStore::LoadResult SqliteStore::openAndLoad(std::string& why, bool exclusiv
             return LoadResult::Unavailable;
         }
     }
+    removeLeftoverIndex();
     exec(m_db, "PRAGMA synchronous=NORMAL");
     keepLogSmall(m_db);
 
@@ -433,8 +501,12 @@ bool SqliteStore::flush()
     int rc = writeRecord(why);
     if ((rc & 0xFF) == SQLITE_FULL) {
         // The log may hold what the disk lacks: fold it into the file, empty it, try once more.
-        exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+        foldLog(m_db);
         rc = writeRecord(why);
+        // A refused write leaves the log grown into whatever room it found, holding
+        // nothing saved; emptied, that room is the other stores' again.
+        if ((rc & 0xFF) == SQLITE_FULL)
+            foldLog(m_db);
     }
     if (rc != SQLITE_OK)
         return saveFailed(why);

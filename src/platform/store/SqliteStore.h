@@ -14,22 +14,30 @@
 //
 // The log is folded back into the file every few saves and kept small, so a
 // nearly full disk still takes saves; a save refused for room folds it, empties
-// it and tries once more.
+// it and tries once more, and a save refused again empties the log it grew.
 //
-// A file whose log's shared index cannot be made (a full disk, after a kill
-// took the index with it) is opened with the index in the connection's own
-// memory, which reads the log too. A file that cannot be opened for writing is
-// read read-only, so the game shows the save; every flush then tries to open it
-// again, and says false until one lands (the first failure of a run is traced).
-// When only the main file could be read while its log holds frames, the record
-// shown may be older than the save, and nothing is written in that run.
+// One game at a time holds the save folder, so the log's index lives in the
+// connection's memory (exclusive locking), with no shared index file beside the
+// store to take room, and the file is locked to that connection while it is
+// open. Another store object on the same file in this process reads and writes
+// through the same connection (StoreConnection). An index file an earlier
+// version left is removed once the file is locked. A file that cannot be opened
+// for writing is read read-only (with its log where there is one), so the game
+// shows the save; every flush then tries to open it again, and says false until
+// one lands (the first failure of a run is traced). When only the main file
+// could be read while its log holds frames, the record shown may be older than
+// the save, and nothing is written in that run.
 //
 // A zero-byte file (a first start killed before it wrote) opens as a new store.
 #include "platform/store/RecordStore.h"
 
+#include <memory>
+
 struct sqlite3;
 
 namespace plat {
+
+class StoreConnection;
 
 class SqliteStore final : public RecordStore {
 public:
@@ -44,8 +52,12 @@ public:
 
 private:
     enum class LoadResult { Ok, Damaged, Unavailable };
-    /** exclusive: the log's index in this connection's memory, no shared file (the file stays locked while open). */
-    LoadResult openAndLoad(std::string& why, bool exclusive);
+    /** True when another store here has the file open: its record is read through that connection. */
+    bool joinOpenConnection();
+    /** Opens target (a path, or a URI with SQLITE_OPEN_URI) as this store's own connection; SQLite's result code. */
+    int openConnection(const std::string& target, int flags);
+    LoadResult openAndLoad(std::string& why);
+    void removeLeftoverIndex();
     LoadResult readRows(std::string& why);
     void closeDb();
     void moveAside(const std::string& why);
@@ -64,7 +76,8 @@ private:
     bool saveFailed(const std::string& why);
 
     std::string m_path;
-    sqlite3* m_db = nullptr;
+    std::shared_ptr<StoreConnection> m_connection;
+    sqlite3* m_db = nullptr; // m_connection's
     bool m_mayReopen = false;   // without a file open, a save may open it (its record was read, or there was none)
     bool m_saveFailing = false; // the last save failed (and was traced)
 };

@@ -1,7 +1,10 @@
-// A disk that takes no more writes, made by a SQLite VFS that passes
-// everything to the system's one but, while `full` is set, refuses writes and
-// the growth of the shared-memory file a WAL database needs to be read; and a
-// nearly full one, where `room` bytes are left for files to grow into.
+// A disk that takes no more writes, made by SQLite VFSes that pass everything
+// to the system's ones but, while `full` is set, refuse writes and the growth
+// of the shared-memory file a WAL database may use; and a nearly full one,
+// where the folder's files may grow by the room left (leaveRoom) and no more.
+// That room counts every file in the folder (the store file, its log, a
+// shared index, a journal), and a write or an index that does not fit fills
+// what it can before it fails, as a real disk does.
 // The game's save must still load, every failing save must say false (and be
 // traced once), and a later save must land once there is room again.
 #include "platform/store/PersistentStore.h"
@@ -14,7 +17,10 @@
 #include <csignal>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,17 +31,47 @@ using plat::StoreDirectory;
 namespace {
 
 bool full = false;
-// Bytes the files may still grow by; negative: no limit. Shrinking a file gives them back.
-sqlite3_int64 room = -1;
-// Main database files open only for reading (a file the game may not write).
+// Main database files open only for reading (a read-only mount, a file the game
+// may not write): the system's VFS then opens them read-only and says so.
 bool readOnlyFiles = false;
+// Logs that cannot be opened at all (a read error on the log).
+bool unreadableLogs = false;
+
+// The nearly full disk: the folder's files may hold `capacity` bytes; negative: no limit.
+fs::path diskDir;
+sqlite3_int64 capacity = -1;
+
+sqlite3_int64 usedBytes()
+{
+    sqlite3_int64 n = 0;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(diskDir, ec))
+        if (e.is_regular_file(ec))
+            n += static_cast<sqlite3_int64>(e.file_size(ec));
+    return n;
+}
+
+/** Bytes the folder's files may still grow by; negative: no limit. */
+sqlite3_int64 roomLeft() { return capacity < 0 ? -1 : std::max<sqlite3_int64>(0, capacity - usedBytes()); }
+
+void leaveRoom(const fs::path& dir, sqlite3_int64 bytes)
+{
+    diskDir = dir;
+    capacity = 0;
+    capacity = usedBytes() + bytes;
+}
+
+void noLimit() { capacity = -1; }
+
 sqlite3_vfs* systemVfs = nullptr;
+sqlite3_vfs* systemNoLockVfs = nullptr;
 sqlite3_vfs fullDiskVfs;
-sqlite3_io_methods wrappedIo;
+sqlite3_vfs fullDiskNoLockVfs;
 
 struct WrappedFile {
     sqlite3_file base;
     sqlite3_file* real;
+    const char* name; // SQLite keeps a main file's name for as long as the file is open
 };
 
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<WrappedFile*>(f)->real; }
@@ -57,11 +93,16 @@ int wWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
     if (full)
         return SQLITE_FULL;
-    if (room >= 0) {
-        sqlite3_int64 growth = std::max<sqlite3_int64>(0, o + n - sizeOf(f));
-        if (growth > room)
+    sqlite3_int64 left = roomLeft();
+    if (left >= 0) {
+        sqlite3_int64 size = sizeOf(f);
+        if (o + n - size > left) {
+            // What fits is written, then the write fails.
+            sqlite3_int64 fits = std::min<sqlite3_int64>(n, size + left - o);
+            if (fits > 0)
+                real(f)->pMethods->xWrite(real(f), b, static_cast<int>(fits), o);
             return SQLITE_FULL;
-        room -= growth;
+        }
     }
     return real(f)->pMethods->xWrite(real(f), b, n, o);
 }
@@ -69,11 +110,10 @@ int wTruncate(sqlite3_file* f, sqlite3_int64 n)
 {
     if (full)
         return SQLITE_FULL;
-    sqlite3_int64 was = sizeOf(f);
-    int rc = real(f)->pMethods->xTruncate(real(f), n);
-    if (rc == SQLITE_OK && room >= 0 && n < was)
-        room += was - n;
-    return rc;
+    sqlite3_int64 left = roomLeft();
+    if (left >= 0 && n - sizeOf(f) > left)
+        return SQLITE_FULL;
+    return real(f)->pMethods->xTruncate(real(f), n);
 }
 int wSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
 int wFileSize(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
@@ -89,6 +129,23 @@ int wShmMap(sqlite3_file* f, int pg, int sz, int ext, void volatile** pp)
         *pp = nullptr;
         return SQLITE_IOERR_SHMSIZE; // what the system's VFS says when it cannot grow the file
     }
+    sqlite3_int64 left = roomLeft();
+    if (ext && left >= 0) {
+        std::string shm = std::string(reinterpret_cast<WrappedFile*>(f)->name) + "-shm";
+        std::error_code ec;
+        auto had = fs::file_size(shm, ec);
+        sqlite3_int64 have = ec ? 0 : static_cast<sqlite3_int64>(had);
+        sqlite3_int64 want = sqlite3_int64(pg + 1) * sz;
+        if (want - have > left) {
+            // The system's VFS grows the file a 4 KB page at a time and leaves what it grew.
+            if (int fd = ::open(shm.c_str(), O_RDWR | O_CREAT, 0644); fd >= 0) {
+                (void)!::ftruncate(fd, std::max(have, (have + left) / 4096 * 4096));
+                ::close(fd);
+            }
+            *pp = nullptr;
+            return SQLITE_IOERR_SHMSIZE;
+        }
+    }
     return real(f)->pMethods->xShmMap(real(f), pg, sz, ext, pp);
 }
 int wShmLock(sqlite3_file* f, int o, int n, int fl) { return real(f)->pMethods->xShmLock(real(f), o, n, fl); }
@@ -97,50 +154,61 @@ int wShmUnmap(sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(re
 int wFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** pp) { return real(f)->pMethods->xFetch(real(f), o, n, pp); }
 int wUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
 
-int wDelete(sqlite3_vfs*, const char* name, int syncDir)
+/** The methods of a wrapped file: each forwards to the real file's own; what the real one lacks stays missing. */
+const sqlite3_io_methods* wrapperOf(const sqlite3_io_methods* system)
 {
-    std::error_code ec;
-    auto was = fs::file_size(name, ec);
-    int rc = systemVfs->xDelete(systemVfs, name, syncDir);
-    if (rc == SQLITE_OK && room >= 0 && !ec)
-        room += static_cast<sqlite3_int64>(was);
-    return rc;
+    static std::map<const sqlite3_io_methods*, sqlite3_io_methods> made;
+    auto [it, fresh] = made.try_emplace(system, *system);
+    sqlite3_io_methods& io = it->second;
+    if (fresh) {
+        io.xClose = wClose;
+        io.xRead = wRead;
+        io.xWrite = wWrite;
+        io.xTruncate = wTruncate;
+        io.xSync = wSync;
+        io.xFileSize = wFileSize;
+        io.xLock = wLock;
+        io.xUnlock = wUnlock;
+        io.xCheckReservedLock = wCheckReserved;
+        io.xFileControl = wFileControl;
+        io.xSectorSize = wSectorSize;
+        io.xDeviceCharacteristics = wDeviceChar;
+        if (io.iVersion >= 2 && system->xShmMap) {
+            io.xShmMap = wShmMap;
+            io.xShmLock = wShmLock;
+            io.xShmBarrier = wShmBarrier;
+            io.xShmUnmap = wShmUnmap;
+        }
+        if (io.iVersion >= 3 && system->xFetch) {
+            io.xFetch = wFetch;
+            io.xUnfetch = wUnfetch;
+        }
+    }
+    return &io;
 }
 
-int wOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+sqlite3_vfs* realVfs(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
+
+int wDelete(sqlite3_vfs* vfs, const char* name, int syncDir) { return realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir); }
+
+int wOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
 {
     auto* w = reinterpret_cast<WrappedFile*>(f);
     w->base.pMethods = nullptr;
-    if (readOnlyFiles && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE))
+    if (readOnlyFiles && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)) {
+        if (!fs::exists(name))
+            return SQLITE_CANTOPEN;
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    if (unreadableLogs && (flags & SQLITE_OPEN_WAL))
         return SQLITE_CANTOPEN;
-    w->real = static_cast<sqlite3_file*>(sqlite3_malloc(systemVfs->szOsFile));
-    std::memset(w->real, 0, size_t(systemVfs->szOsFile));
-    int rc = systemVfs->xOpen(systemVfs, name, w->real, flags, outFlags);
+    sqlite3_vfs* system = realVfs(vfs);
+    w->real = static_cast<sqlite3_file*>(sqlite3_malloc(system->szOsFile));
+    w->name = name;
+    std::memset(w->real, 0, size_t(system->szOsFile));
+    int rc = system->xOpen(system, name, w->real, flags, outFlags);
     if (w->real->pMethods) {
-        wrappedIo = *w->real->pMethods;
-        wrappedIo.xClose = wClose;
-        wrappedIo.xRead = wRead;
-        wrappedIo.xWrite = wWrite;
-        wrappedIo.xTruncate = wTruncate;
-        wrappedIo.xSync = wSync;
-        wrappedIo.xFileSize = wFileSize;
-        wrappedIo.xLock = wLock;
-        wrappedIo.xUnlock = wUnlock;
-        wrappedIo.xCheckReservedLock = wCheckReserved;
-        wrappedIo.xFileControl = wFileControl;
-        wrappedIo.xSectorSize = wSectorSize;
-        wrappedIo.xDeviceCharacteristics = wDeviceChar;
-        if (wrappedIo.iVersion >= 2) {
-            wrappedIo.xShmMap = wShmMap;
-            wrappedIo.xShmLock = wShmLock;
-            wrappedIo.xShmBarrier = wShmBarrier;
-            wrappedIo.xShmUnmap = wShmUnmap;
-        }
-        if (wrappedIo.iVersion >= 3) {
-            wrappedIo.xFetch = wFetch;
-            wrappedIo.xUnfetch = wUnfetch;
-        }
-        w->base.pMethods = &wrappedIo;
+        w->base.pMethods = wrapperOf(w->real->pMethods);
     } else {
         sqlite3_free(w->real);
         w->real = nullptr;
@@ -148,26 +216,40 @@ int wOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     return rc;
 }
 
-/** Makes the refusing VFS SQLite's default while it lives. */
+/** Makes the refusing VFSes SQLite's own while it lives: the default one, and the one without locks. */
 struct FullDisk {
     FullDisk()
     {
         systemVfs = sqlite3_vfs_find(nullptr);
-        fullDiskVfs = *systemVfs;
-        fullDiskVfs.zName = "full-disk";
-        fullDiskVfs.szOsFile = sizeof(WrappedFile);
-        fullDiskVfs.xOpen = wOpen;
-        fullDiskVfs.xDelete = wDelete;
-        fullDiskVfs.pNext = nullptr;
+        systemNoLockVfs = sqlite3_vfs_find("unix-none");
+        wrap(fullDiskVfs, systemVfs, "full-disk");
         sqlite3_vfs_register(&fullDiskVfs, 1);
+        if (systemNoLockVfs) {
+            // Under the system's name: found before the system's own, which follows the default in the list.
+            wrap(fullDiskNoLockVfs, systemNoLockVfs, "unix-none");
+            sqlite3_vfs_register(&fullDiskNoLockVfs, 0);
+        }
     }
     ~FullDisk()
     {
         full = false;
-        room = -1;
+        noLimit();
         readOnlyFiles = false;
+        unreadableLogs = false;
+        if (systemNoLockVfs)
+            sqlite3_vfs_unregister(&fullDiskNoLockVfs);
         sqlite3_vfs_unregister(&fullDiskVfs);
         sqlite3_vfs_register(systemVfs, 1);
+    }
+    static void wrap(sqlite3_vfs& vfs, sqlite3_vfs* system, const char* name)
+    {
+        vfs = *system;
+        vfs.zName = name;
+        vfs.pAppData = system;
+        vfs.szOsFile = sizeof(WrappedFile);
+        vfs.xOpen = wOpen;
+        vfs.xDelete = wDelete;
+        vfs.pNext = nullptr;
     }
 };
 
@@ -246,6 +328,16 @@ void fillGameSizedRecord(plat::PersistentStore& s, int n)
         s.set("array" + std::to_string(k), plat::StoreValue::ints(std::vector<int>(30, 1000 + (n + k) % 9000)));
 }
 
+/** The game's two stores, each saved once and closed, as a run before this one leaves them. */
+bool saveGameAndPushStores(const StoreDirectory& stores)
+{
+    auto game = stores.open("omu");
+    fillGameSizedRecord(*game, 0);
+    auto push = stores.open("push");
+    push->set("deviceToken", std::string(64, 'a'));
+    return game->flush() && push->flush();
+}
+
 std::uintmax_t logSize(const fs::path& dir)
 {
     std::error_code ec;
@@ -263,18 +355,104 @@ TEST(StoreFullDisk, OnANearlyFullDiskTheLogStaysSmallAndEverySaveLands)
     fillGameSizedRecord(*s, 0);
     ASSERT_TRUE(s->flush());
 
-    room = 200 * 1024;
+    leaveRoom(dir.path, 200 * 1024);
     std::uintmax_t largestLog = 0;
     for (int n = 1; n <= 300; ++n) {
         fillGameSizedRecord(*s, n);
-        ASSERT_TRUE(s->flush()) << "save " << n << " with " << room << " bytes left and a log of " << logSize(dir.path);
+        ASSERT_TRUE(s->flush()) << "save " << n << " with " << roomLeft() << " bytes left and a log of " << logSize(dir.path);
         largestLog = std::max(largestLog, logSize(dir.path));
     }
     EXPECT_LT(largestLog, 100u * 1024) << "the log is folded back while the game plays";
 
-    room = -1;
+    noLimit();
     s.reset();
     EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("n"), 300);
+}
+
+// The game keeps two stores in its folder (its record, and the push token). On a
+// disk with a few tens of KB left beside their files, a save needs room for its
+// log only: no shared index may take the room first, and what a refused write
+// grew into must be given back, or the other store's saves fail.
+TEST(StoreFullDisk, WithAFewTensOfKilobytesFreeEverySaveOfBothStoresLands)
+{
+    struct Case {
+        const char* name;
+        int freeKb;
+        int leftoverIndexKb; // an earlier version's index file beside the record, holding room
+    };
+    const Case cases[] = {
+        {"24 KB free", 24, 0},
+        {"48 KB free", 48, 0},
+        {"64 KB free", 64, 0},
+        {"no room free, 24 KB held by an index an earlier version left", 0, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullDisk disk;
+        TempDir dir;
+        StoreDirectory stores(dir.path.string());
+        ASSERT_TRUE(saveGameAndPushStores(stores));
+        if (c.leftoverIndexKb) {
+            std::ofstream shm(dir.path / "omu.db-shm", std::ios::binary);
+            shm << std::string(c.leftoverIndexKb * 1024, '\0');
+        }
+        leaveRoom(dir.path, c.freeKb * 1024);
+
+        int refused = 0;
+        testing::internal::CaptureStderr();
+        {
+            auto game = stores.open("omu");
+            auto push = stores.open("push");
+            for (int n = 1; n <= 60; ++n) {
+                fillGameSizedRecord(*game, n);
+                refused += !game->flush();
+                if (n % 6 == 0) {
+                    push->set("deviceToken", std::string(64, char('a' + n / 6)));
+                    refused += !push->flush();
+                }
+            }
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(refused, 0) << err;
+        for (auto& e : fs::directory_iterator(dir.path)) {
+            std::string file = e.path().filename().string();
+            EXPECT_TRUE(file == "omu.db" || file == "push.db") << file << " (" << e.file_size() << " bytes) is left beside the stores";
+        }
+
+        noLimit();
+        EXPECT_EQ(stores.open("omu")->getInt("n"), 60);
+        EXPECT_EQ(stores.open("push")->getText("deviceToken"), std::string(64, 'a' + 10));
+    }
+}
+
+// A save that cannot fit grows its log into all the room there is before it is
+// refused; that log holds nothing saved and must not keep the room from the
+// other store.
+TEST(StoreFullDisk, ASaveTooBigForTheRoomLeavesTheRoomToTheOtherStore)
+{
+    FullDisk disk;
+    TempDir dir;
+    StoreDirectory stores(dir.path.string());
+    ASSERT_TRUE(saveGameAndPushStores(stores));
+    leaveRoom(dir.path, 24 * 1024);
+    auto game = stores.open("omu");
+    auto push = stores.open("push");
+
+    for (int k = 0; k < 40; ++k)
+        game->set("big" + std::to_string(k), plat::StoreValue::ints(std::vector<int>(300, 100000 + k)));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game->flush());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logSize(dir.path), 0u) << "the refused save's log holds the room";
+    push->set("deviceToken", std::string(64, 'b'));
+    EXPECT_TRUE(push->flush()) << err;
+
+    for (int k = 0; k < 40; ++k)
+        game->remove("big" + std::to_string(k));
+    fillGameSizedRecord(*game, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(game->flush());
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(StoreFullDisk, ASaveRefusedForRoomFoldsTheLogAndTriesAgainOnce)
@@ -292,7 +470,7 @@ TEST(StoreFullDisk, ASaveRefusedForRoomFoldsTheLogAndTriesAgainOnce)
     ASSERT_GT(logSize(dir.path), 0u) << "the log holds the last save";
 
     // Not a byte left for the log to grow by: only what it holds can make room.
-    room = 0;
+    leaveRoom(dir.path, 0);
     fillGameSizedRecord(*s, 2);
     testing::internal::CaptureStderr();
     bool saved = s->flush();
@@ -300,7 +478,7 @@ TEST(StoreFullDisk, ASaveRefusedForRoomFoldsTheLogAndTriesAgainOnce)
     EXPECT_TRUE(saved) << err;
     EXPECT_EQ(err.find("not saved"), std::string::npos) << err;
 
-    room = -1;
+    noLimit();
     s.reset();
     EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("n"), 2);
 }
@@ -313,13 +491,15 @@ TEST(StoreFullDisk, AfterAKillTheNewestSaveInTheLogIsLoadedOrAtLeastNeverWritten
     struct Case {
         const char* name;
         bool readOnlyFile;
+        bool unreadableLog;
         int stockLoaded;   // what the run shows
         bool exitSaveLands;
     };
     const Case cases[] = {
-        {"the disk is full", false, 1, true},
+        {"the disk is full", false, false, 1, true},
+        {"the disk is full and the file opens only for reading", true, false, 1, true},
         // Nothing can read the log then: the older record may be shown but must not be saved.
-        {"the disk is full and the file opens only for reading", true, 0, false},
+        {"the disk is full, the file opens only for reading and its log cannot be read", true, true, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,6 +529,7 @@ TEST(StoreFullDisk, AfterAKillTheNewestSaveInTheLogIsLoadedOrAtLeastNeverWritten
 
         full = true;
         readOnlyFiles = c.readOnlyFile;
+        unreadableLogs = c.unreadableLog;
         testing::internal::CaptureStderr();
         auto s = StoreDirectory(dir.path.string()).open("omu");
         EXPECT_EQ(s->getInt("stock"), c.stockLoaded);
@@ -357,9 +538,14 @@ TEST(StoreFullDisk, AfterAKillTheNewestSaveInTheLogIsLoadedOrAtLeastNeverWritten
         // Room again before the game exits.
         full = false;
         readOnlyFiles = false;
+        unreadableLogs = false;
         EXPECT_EQ(s->flush(), c.exitSaveLands);
         s.reset();
         std::string err = testing::internal::GetCapturedStderr();
+
+        if (c.readOnlyFile) {
+            EXPECT_NE(err.find("may only be read"), std::string::npos) << "says why it cannot write: " << err;
+        }
 
         auto after = StoreDirectory(dir.path.string()).open("omu");
         EXPECT_EQ(after->getInt("stock"), 1) << err;

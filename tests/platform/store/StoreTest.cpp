@@ -171,6 +171,34 @@ TEST(StoreFlush, NamedStoresAreSeparateFiles)
     EXPECT_THROW(sd.open(""), plat::DeveloperError);
 }
 
+// A second store on a file another one holds open (a test reading back what
+// was saved, the game started twice in one process): the file is locked to the
+// first one's connection, which the second one uses, under any spelling of the path.
+TEST(StoreFlush, ASecondStoreOnAnOpenFileReadsTheSaveAndSavesThroughTheSameConnection)
+{
+    TempDir dir;
+    auto first = StoreDirectory(dir.path.string()).open("omu");
+    first->set("a", 1);
+    ASSERT_TRUE(first->flush());
+    first->set("unsaved", 2);
+
+    testing::internal::CaptureStderr();
+    auto second = StoreDirectory((dir.path / ".").string()).open("omu");
+    EXPECT_EQ(second->getInt("a"), 1);
+    EXPECT_FALSE(second->has("unsaved")) << "what is on disk, not the first store's memory";
+    second->set("b", 3);
+    EXPECT_TRUE(second->flush());
+    second.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(StoreDirectory(dir.path.string()).open("omu")->getInt("b"), 3);
+
+    EXPECT_TRUE(first->flush()) << "the connection outlives the second store";
+    first.reset();
+    auto after = StoreDirectory(dir.path.string()).open("omu");
+    EXPECT_EQ(after->getInt("unsaved"), 2) << "the last save is the file's";
+    EXPECT_FALSE(after->has("b"));
+}
+
 TEST(StoreDirectoryDefaults, DataDirFollowsXdgThenHome)
 {
     std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
