@@ -119,15 +119,22 @@ SqliteStore::SqliteStore(std::string name, std::string path)
     StoreConnection::share(m_path, m_connection);
 }
 
-bool SqliteStore::joinOpenConnection()
+bool SqliteStore::adoptHeldConnection()
 {
-    // Another store here has the file open (it judged the file then), and the file is
-    // locked to that connection: this one reads through it.
     std::shared_ptr<StoreConnection> held = StoreConnection::find(m_path);
     if (!held)
         return false;
     m_connection = std::move(held);
     m_db = m_connection->db();
+    return true;
+}
+
+bool SqliteStore::joinOpenConnection()
+{
+    // Another store here has the file open (it judged the file then), and the file is
+    // locked to that connection: this one reads through it.
+    if (!adoptHeldConnection())
+        return false;
     std::string why;
     if (readRows(why) != LoadResult::Ok) {
         closeDb();
@@ -250,11 +257,8 @@ void SqliteStore::removeEmptyFile()
 bool SqliteStore::reopenForSaving(std::string& why)
 {
     // Another store on the file may have opened it since; the file is locked to that connection.
-    if (std::shared_ptr<StoreConnection> held = StoreConnection::find(m_path)) {
-        m_connection = std::move(held);
-        m_db = m_connection->db();
+    if (adoptHeldConnection())
         return true;
-    }
     std::error_code ec;
     bool existed = fs::exists(m_path, ec);
     int rc = openConnection(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

@@ -52,6 +52,8 @@ public:
 
 private:
     enum class LoadResult { Ok, Damaged, Unavailable };
+    /** Takes on the connection another store here holds on the file; false when there is none. */
+    bool adoptHeldConnection();
     /** True when another store here has the file open: its record is read through that connection. */
     bool joinOpenConnection();
     /** Opens target (a path, or a URI with SQLITE_OPEN_URI) as this store's own connection; SQLite's result code. */

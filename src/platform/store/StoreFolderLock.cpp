@@ -13,14 +13,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/** 0 when the lock is taken, else the errno of the failed attempt. */
-int lockOnce(int fd)
+/**
+ * Opens path with flags and takes the lock without waiting: 0 with the open
+ * descriptor in fd, else the errno of the open or the lock (fd then -1).
+ */
+int openLocked(const std::string& path, int flags, int& fd)
 {
+    // Close-on-exec: a browser the game opens must not keep the folder locked after it.
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
+    if (rc == 0)
+        return 0;
+    int err = errno;
+    ::close(fd);
+    fd = -1;
+    return err;
 }
 
 } // namespace
@@ -29,16 +41,10 @@ StoreFolderLock::StoreFolderLock(const std::string& dir) : m_dir(dir)
 {
     std::error_code ec;
     fs::create_directories(m_dir, ec);
-    // Read access to the folder is all it takes. Close-on-exec: a browser the
-    // game opens must not keep the folder locked after it.
-    int fd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int err = fd < 0 ? errno : lockOnce(fd);
-    if (err == 0) {
-        m_fd = fd;
+    // Read access to the folder is all it takes.
+    int err = openLocked(m_dir, O_RDONLY | O_DIRECTORY, m_fd);
+    if (err == 0)
         return;
-    }
-    if (fd >= 0)
-        ::close(fd);
     if (err == EWOULDBLOCK) {
         m_heldElsewhere = true;
         return;
@@ -48,17 +54,10 @@ StoreFolderLock::StoreFolderLock(const std::string& dir) : m_dir(dir)
     // as earlier versions locked. Every copy on that folder fails the same way
     // and so meets on the same file.
     std::string path = (fs::path(m_dir) / fallbackFileName()).string();
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    int fileErr = fd < 0 ? errno : lockOnce(fd);
-    if (fileErr == 0) {
-        m_fd = fd;
-        return;
-    }
-    if (fd >= 0)
-        ::close(fd);
+    int fileErr = openLocked(path, O_RDWR | O_CREAT, m_fd);
     if (fileErr == EWOULDBLOCK)
         m_heldElsewhere = true;
-    else
+    else if (fileErr != 0)
         m_problem = m_dir + ": " + std::strerror(err) + "; " + path + ": " + std::strerror(fileErr);
 }
 
